@@ -1,0 +1,195 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/AssetRegistry.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Routine.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Template.h"
+#include "Engine/Math/Quaternion.h"
+#include "Engine/Math/Vector3.h"
+
+namespace Engine {
+
+class AnalyticsService;
+class SaveStore;
+
+struct ApplicationOptions {
+    std::filesystem::path DataFolder;  // empty: SaveStore::DefaultFolder()
+    std::uint32_t Seed = 5489u;
+    bool Headless = true;
+};
+
+// Points of the frame where engine subsystems plug in their own work.
+enum class FrameStage {
+    Input,         // step 2: sample the pointer and dispatch pointer-down
+    PhysicsWorld,  // inside step 4, after the physics-step handlers: sync, step, sync back, contacts
+    Tweens,        // step 6, after the game-time routines
+    Render,        // step 8
+};
+
+// One running application. Application::Frame(realDelta) runs, in this order:
+//  1. time advances (real delta; game delta = real x scale);
+//  2. the Input stage (pointer state, pointer-down dispatch);
+//  3. first-frame handlers of components that have not had theirs;
+//  4. physics steps: while the game-time accumulator holds a step of the
+//     current step length: physics-step handlers, then the PhysicsWorld stage;
+//     no step at all while the step length is <= 0;
+//  5. per-frame handlers;
+//  6. routines waiting for the next frame or for seconds; then the Tweens stage;
+//  7. after-frame handlers;
+//  8. the Render stage;
+//  9. routines waiting for the end of the frame;
+// 10. deferred destruction, then a pending scene load.
+// Lifecycle of a component: creation handler when its object is first active
+// in the hierarchy (and alive: a builder has finished composing it), then the
+// enabled handler whenever it becomes active, the disabled handler whenever it
+// stops being active, the destroyed handler when it is freed (only if it had
+// its creation handler). First-frame handlers run before the component's first
+// per-frame handler; objects pending destruction get no first-frame, per-frame
+// or physics handlers. Every handler runs inside a dispatch point that logs
+// what it throws as an error and goes on.
+class Application {
+public:
+    explicit Application(ApplicationOptions options = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& Current();
+    static bool HasCurrent();
+
+    const ApplicationOptions& Options() const { return _options; }
+    const std::filesystem::path& DataFolder() const { return _dataFolder; }
+    AssetRegistry& Assets() { return _assets; }
+    // The save store over the data folder.
+    SaveStore& Saves() { return *_saves; }
+
+    // Scenes
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    bool HasScene(int buildIndex) const { return _sceneBuilders.count(buildIndex) != 0; }
+    // Requests a load; it is carried out at the end of the frame, replacing every loaded scene.
+    void LoadScene(int buildIndex);
+    // Loads at once (for the first scene at start-up); same rules as a requested load.
+    void LoadSceneNow(int buildIndex);
+    std::optional<int> PendingSceneLoad() const { return _pendingLoad; }
+    Scene* ActiveScene() const;
+    std::vector<Scene*> LoadedScenes() const;
+    Scene& KeptScene() { return *_keptScene; }
+
+    // Objects
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Copies a template. Without a placement the copy keeps the template's own
+    // position and rotation; with a parent it is placed under it.
+    SceneObject* Copy(const Template& tpl, SceneObject* parent = nullptr);
+    SceneObject* Copy(const Template& tpl, Vector3 position, Quaternion rotation, SceneObject* parent = nullptr);
+    // Deferred to the end of the frame; idempotent.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    void KeepAcrossScenes(SceneObject* object);
+
+    // First active (enabled, on an object active in the hierarchy) component of type T in the loaded scenes, in creation order.
+    template <class T>
+    T* FindFirst() const {
+        for (Component* c : _components) {
+            if (!c || !c->Enabled() || !c->Object().ActiveInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : _components) {
+            if (!c) continue;
+            if (!includeInactive && (!c->Enabled() || !c->Object().ActiveInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+
+    // The frame
+    void Frame(float realDelta);
+    void AddFrameHook(FrameStage stage, std::function<void(float)> hook);
+
+    // Application notifications
+    void SetFocus(bool hasFocus);
+    void Quit();
+    bool IsQuitting() const { return _quitting; }
+
+    // Analytics service (the local one unless replaced).
+    AnalyticsService& Analytics();
+    void SetAnalytics(std::unique_ptr<AnalyticsService> service);
+
+    // Routines (used by Component)
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const SceneObject* object);
+    void StopRoutines(const Component* owner);
+    std::size_t RoutineCount() const { return _routines.size(); }
+
+    // Dispatch point: runs fn, logging what it throws as an error.
+    static void Guard(const EngineObject* context, const std::function<void()>& fn);
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+    friend class Component;
+
+    struct RoutineEntry {
+        Routine::HandleType Coroutine;
+        Handle<Component> Owner;
+        const SceneObject* Object = nullptr;
+    };
+
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    void ObjectCreated(SceneObject* o);
+    void BeginComposition();
+    void EndComposition();
+    bool Composing() const { return _compositionDepth > 0; }
+    void BringToLife(const std::vector<Handle<SceneObject>>& objects);
+    void DoLoadScene(int buildIndex);
+    void RunDestruction();
+    void FreeObject(SceneObject* o);
+    void RunHooks(FrameStage stage, float arg);
+    void ResumeRoutines(bool endOfFrame);
+    bool StepRoutine(RoutineEntry& e);  // returns false when the routine is finished
+    void CompactComponents();
+
+    template <class F>
+    void ForEachRunning(F&& f);
+
+    ApplicationOptions _options;
+    std::filesystem::path _dataFolder;
+    AssetRegistry _assets;
+    std::map<int, std::pair<std::string, SceneBuilder>> _sceneBuilders;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::unique_ptr<Scene> _keptScene;
+    std::optional<int> _pendingLoad;
+
+    std::vector<Component*> _components;  // creation order; null where freed
+    bool _componentsDirty = false;
+    std::vector<Handle<EngineObject>> _pendingDestroy;
+    int _compositionDepth = 0;
+    std::vector<Handle<SceneObject>> _composed;
+
+    std::vector<RoutineEntry> _routines;
+    std::map<FrameStage, std::vector<std::function<void(float)>>> _hooks;
+    double _physicsAccumulator = 0;
+    bool _quitting = false;
+    std::unique_ptr<AnalyticsService> _analytics;
+    std::unique_ptr<SaveStore> _saves;
+};
+
+// Shortcut for Application::Current().Saves().
+SaveStore& Saves();
+
+}  // namespace Engine

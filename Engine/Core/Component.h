@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+
+#include "Engine/Core/EngineObject.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Routine.h"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class Application;
+
+// A behaviour attached to a scene object. "Active" means enabled and on an
+// object active in the hierarchy. Handler order is fixed by Application (see
+// Application.h): creation, enabled, first frame, physics steps, per frame,
+// after frame, disabled, destroyed.
+class Component : public EngineObject {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& Object() const { return *_object; }
+    Engine::Transform& GetTransform() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    // True once destruction was requested for this component or its object.
+    bool PendingDestroy() const { return _pendingDestroy; }
+    bool HasRunCreation() const { return _created; }
+
+    // Starts a routine owned by this component; it runs at once until its first wait.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+protected:
+    // Handlers. Each runs inside a dispatch point that logs what it throws.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDestroyed() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class Application;
+
+    void Refresh();  // runs creation/enabled/disabled handlers as the state requires
+
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _running = false;  // enabled handler ran and disabled handler has not
+    bool _firstFrameDone = false;
+    bool _pendingDestroy = false;
+    std::size_t _appIndex = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,140 @@
+#include "Engine/Core/Transform.h"
+
+#include <algorithm>
+
+#include "Engine/Core/SceneObject.h"
+
+namespace Engine {
+namespace {
+float SafeInv(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+}  // namespace
+
+void Transform::Touch() {
+    ++_version;
+    for (Transform* c : _children) c->Touch();
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return _children[static_cast<std::size_t>(index)];
+}
+
+int Transform::SiblingIndex() const {
+    if (!_parent) return 0;
+    auto& sib = _parent->_children;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& sib = _parent->_children;
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t == other) return true;
+    }
+    return false;
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+    for (Transform* c : _children) {
+        if (c->Object().Name() == childName) return c;
+    }
+    return nullptr;
+}
+
+void Transform::DetachFromParent() {
+    if (!_parent) return;
+    auto& sib = _parent->_children;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    _parent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == _parent) return;
+    if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    Vector3 wp = Position();
+    Quaternion wr = Rotation();
+    Vector3 ws = LossyScale();
+    DetachFromParent();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    if (keepWorld) {
+        _localPosition = parent ? parent->InverseTransformPoint(wp) : wp;
+        _localRotation = parent ? Quaternion::Inverse(parent->Rotation()) * wr : wr;
+        Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
+        _localScale = {ws.x * SafeInv(ps.x), ws.y * SafeInv(ps.y), ws.z * SafeInv(ps.z)};
+    }
+    Touch();
+    _owner->OnParentChanged();
+}
+
+void Transform::SetLocalPosition(Vector3 p) { _localPosition = p; Touch(); }
+void Transform::SetLocalRotation(Quaternion q) { _localRotation = Quaternion::Normalize(q); Touch(); }
+void Transform::SetLocalScale(Vector3 s) { _localScale = s; Touch(); }
+
+Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+void Transform::SetPosition(Vector3 p) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    Touch();
+}
+
+Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+
+void Transform::SetRotation(Quaternion q) {
+    _localRotation = Quaternion::Normalize(_parent ? Quaternion::Inverse(_parent->Rotation()) * q : q);
+    Touch();
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    _localRotation = Quaternion::Normalize(_parent ? Quaternion::Inverse(_parent->Rotation()) * q : q);
+    Touch();
+}
+
+Vector3 Transform::LossyScale() const {
+    return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 q = _localPosition + _localRotation * Vector3::Scale(_localScale, local);
+    return _parent ? _parent->TransformPoint(q) : q;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 q = _parent ? _parent->InverseTransformPoint(world) : world;
+    Vector3 r = Quaternion::Inverse(_localRotation) * (q - _localPosition);
+    return {r.x * SafeInv(_localScale.x), r.y * SafeInv(_localScale.y), r.z * SafeInv(_localScale.z)};
+}
+
+void Transform::Translate(Vector3 delta, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(Vector3 eulerDeg, bool worldSpace) {
+    Quaternion r = Quaternion::Euler(eulerDeg);
+    if (worldSpace) {
+        SetRotation(r * Rotation());
+    } else {
+        SetLocalRotation(_localRotation * r);
+    }
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
+    Vector3 d = worldTarget - Position();
+    if (d.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(d, up));
+}
+
+}  // namespace Engine

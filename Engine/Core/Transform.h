@@ -1,0 +1,83 @@
+#pragma once
+#include <vector>
+
+#include "Engine/Core/EngineObject.h"
+#include "Engine/Math/Quaternion.h"
+#include "Engine/Math/Vector3.h"
+
+namespace Engine {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object, relative to its parent.
+class Transform : public EngineObject {
+public:
+    explicit Transform(SceneObject& owner) : _owner(&owner) {}
+
+    SceneObject& Object() const { return *_owner; }
+
+    // Hierarchy
+    Transform* Parent() const { return _parent; }
+    // keepWorld: keep the world position/rotation/scale (true) or the local ones (false).
+    void SetParent(Transform* parent, bool keepWorld = true);
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return _children; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    Transform* Root();
+    bool IsChildOf(const Transform* other) const;  // true for itself too
+    Transform* Find(const std::string& childName) const;  // direct children only
+
+    // Local
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p);
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q);
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s);
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
+
+    // World
+    Vector3 Position() const;
+    void SetPosition(Vector3 p);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(Rotation()) * world; }
+
+    void Translate(Vector3 delta, bool worldSpace = false);
+    void Rotate(Vector3 eulerDeg, bool worldSpace = false);
+    void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
+
+    // Incremented on every write to this transform (and read by the physics adapter).
+    std::uint64_t Version() const { return _version; }
+
+private:
+    friend class SceneObject;
+    friend class Application;
+    void Touch();
+    void DetachFromParent();
+
+    SceneObject* _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale{1, 1, 1};
+    std::uint64_t _version = 0;
+};
+
+}  // namespace Engine

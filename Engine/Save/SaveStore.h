@@ -1,0 +1,182 @@
+#pragma once
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+// The game's persistent key/value store over one data folder.
+//
+// Files
+//   One file per key, at Folder() / key, no extension. Every save creates or
+//   replaces the whole file: the UTF-8 byte-order mark (EF BB BF) followed by
+//   compact JSON (no spaces, no newlines):
+//     flag      true | false
+//     integer   plain decimal digits, '-' for negatives        e.g. -5
+//     record    an object with the record's keys in its order   {"Category":"Wheel","Level":3}
+//     list      an array of such objects, [] when empty
+//   Nothing else is written (no type or version keys). The folder is created
+//   at the first write; constructing a store touches nothing on disk.
+//
+// Writes are atomic: the content goes to a fresh temporary file in the same
+//   folder, which is flushed to disk and renamed over the key's file. When any
+//   step fails the temporary file is removed, the old file stays as it was and
+//   "Save write failed: <key>" is logged as an error.
+//
+// Loading
+//   - missing file: the caller's default, warning "Save key not found: <key>";
+//   - unreadable content (not JSON, truncated, empty, another JSON type, an
+//     integer outside 32 bits or written with a fraction or exponent, a record
+//     its reader rejects, a list with any unreadable element): a flag reads as
+//     false, an integer as 0, a record or a list as the caller's default, with
+//     the warning "Save data unreadable: <key>";
+//   - a file without the byte-order mark is read like one with it.
+//
+// Keys
+//   A key that is empty, is "." or "..", or contains '/', '\' or NUL is refused
+//   with the error "Invalid save key: <key>" (control characters shown as
+//   \xNN): saves write nothing, loads return the caller's default, HasKey
+//   returns false, DeleteKey removes nothing.
+//
+// Records
+//   A record type T is default-constructible and supplies two free functions
+//   in its own namespace (found by argument-dependent lookup):
+//
+//     void WriteSaveJson(const T& record, nlohmann::ordered_json& out);
+//         `out` is an empty object; set the members in the order they are to
+//         appear in the file: out["Category"] = "Wheel"; out["Level"] = 3;
+//
+//     bool ReadSaveJson(const nlohmann::json& in, T& inOut);
+//         `in` is always an object. Read the members that are present into
+//         inOut and leave the others untouched; ignore members of other names.
+//         Return false when a present member cannot be read (wrong JSON type,
+//         unknown enum name, ...). A nlohmann::json or std exception thrown
+//         from here counts as false too.
+//
+//   LoadRecord starts from the record's blank value T{} and applies
+//   ReadSaveJson, so a missing member keeps its blank value. JsonToInt and
+//   JsonToBool apply the store's own rules to a member's value.
+class SaveStore {
+public:
+    explicit SaveStore(std::filesystem::path folder);
+
+    const std::filesystem::path& Folder() const { return _folder; }
+
+    // $MERGE_RACER_DATA_DIR when set and non-empty, else
+    // $XDG_DATA_HOME/merge-racer when set to an absolute path, else
+    // $HOME/.local/share/merge-racer when HOME is set and non-empty, else
+    // ./merge-racer-data.
+    static std::filesystem::path DefaultFolder();
+
+    static bool IsValidKey(std::string_view key);
+
+    // A JSON integer that fits in 32 bits; nullopt for anything else.
+    static std::optional<int> JsonToInt(const nlohmann::json& value);
+    // JSON true or false; nullopt for anything else.
+    static std::optional<bool> JsonToBool(const nlohmann::json& value);
+
+    // True when the key's file exists as a regular file.
+    bool HasKey(const std::string& key) const;
+
+    void SaveBool(const std::string& key, bool value);
+    bool LoadBool(const std::string& key, bool defaultValue) const;
+
+    void SaveInt(const std::string& key, int value);
+    int LoadInt(const std::string& key, int defaultValue) const;
+
+    template <class T>
+    void SaveRecord(const std::string& key, const T& record) {
+        nlohmann::ordered_json document = nlohmann::ordered_json::object();
+        WriteSaveJson(record, document);
+        WriteDocument(key, document);
+    }
+
+    template <class T>
+    T LoadRecord(const std::string& key, T defaultValue) const {
+        nlohmann::json document;
+        if (ReadDocument(key, document) != ReadOutcome::Read) {
+            return defaultValue;
+        }
+        T record{};
+        if (!ReadRecordInto(document, record)) {
+            ReportUnreadable(key);
+            return defaultValue;
+        }
+        return record;
+    }
+
+    template <class T>
+    void SaveList(const std::string& key, const std::vector<T>& records) {
+        nlohmann::ordered_json document = nlohmann::ordered_json::array();
+        for (const T& record : records) {
+            nlohmann::ordered_json element = nlohmann::ordered_json::object();
+            WriteSaveJson(record, element);
+            document.push_back(std::move(element));
+        }
+        WriteDocument(key, document);
+    }
+
+    template <class T>
+    std::vector<T> LoadList(const std::string& key, std::vector<T> defaultValue) const {
+        nlohmann::json document;
+        if (ReadDocument(key, document) != ReadOutcome::Read) {
+            return defaultValue;
+        }
+        if (document.is_array()) {
+            std::vector<T> records;
+            records.reserve(document.size());
+            bool readable = true;
+            for (const nlohmann::json& element : document) {
+                T record{};
+                if (!ReadRecordInto(element, record)) {
+                    readable = false;
+                    break;
+                }
+                records.push_back(std::move(record));
+            }
+            if (readable) {
+                return records;
+            }
+        }
+        ReportUnreadable(key);
+        return defaultValue;
+    }
+
+    // Removes the key's file; a missing file is no error.
+    void DeleteKey(const std::string& key);
+    // Removes every regular file directly in the folder (sub-folders stay).
+    void DeleteAll();
+
+private:
+    enum class ReadOutcome { Read, Missing, Unreadable, Refused };
+
+    // Validates the key, reads the file, drops a leading byte-order mark and
+    // parses the JSON; logs the outcome's warning or error.
+    ReadOutcome ReadDocument(const std::string& key, nlohmann::json& out) const;
+    void WriteDocument(const std::string& key, const nlohmann::ordered_json& document);
+    void ReportUnreadable(const std::string& key) const;
+    // Logs the refusal when the key is invalid.
+    bool CheckKey(std::string_view key) const;
+
+    template <class T>
+    static bool ReadRecordInto(const nlohmann::json& in, T& record) {
+        if (!in.is_object()) {
+            return false;
+        }
+        try {
+            return ReadSaveJson(in, record);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    std::filesystem::path _folder;
+};
+
+}  // namespace Engine
