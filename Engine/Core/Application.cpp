@@ -383,6 +383,11 @@ bool Application::StepRoutine(RoutineEntry& e) {
     return true;
 }
 
+std::size_t Application::RoutineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_routines.begin(), _routines.end(), [](const RoutineEntry& r) { return bool(r.Coroutine); }));
+}
+
 void Application::StopRoutines(const SceneObject* object) {
     for (auto& e : _routines) {
         if (e.Coroutine && e.Object == object) {

@@ -133,7 +133,7 @@ public:
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const SceneObject* object);
     void StopRoutines(const Component* owner);
-    std::size_t RoutineCount() const { return _routines.size(); }
+    std::size_t RoutineCount() const;
 
     // Dispatch point: runs fn, logging what it throws as an error.
     static void Guard(const EngineObject* context, const std::function<void()>& fn);

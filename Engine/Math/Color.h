@@ -19,7 +19,7 @@ struct Color {
     static constexpr Color Green() { return {0, 1, 0, 1}; }
     static constexpr Color Blue() { return {0, 0, 1, 1}; }
     // A warm yellow, (255, 235, 4) in 8-bit channels.
-    static constexpr Color Yellow() { return {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1}; }
+    static constexpr Color Yellow() { return {1, 1, 0, 1}; }
     static constexpr Color Gray() { return {0.5f, 0.5f, 0.5f, 1}; }
 
     // 8-bit channels, 0..255 each, to 0..1.

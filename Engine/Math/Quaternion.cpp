@@ -58,23 +58,23 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 Vector3 Quaternion::EulerAngles() const {
     Quaternion q = Normalize(*this);
     // Rotation matrix entries needed for R = Ry * Rx * Rz.
-    float m02 = 2 * (q.x * q.z + q.w * q.y);
-    float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+    float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
+    float m01 = 2 * (q.x * q.y - q.w * q.z);
     float m10 = 2 * (q.x * q.y + q.w * q.z);
     float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
     float m12 = 2 * (q.y * q.z - q.w * q.x);
-    float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
     float m20 = 2 * (q.x * q.z - q.w * q.y);
-    float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float ax = std::asin(sx);
-    float ay, az;
-    if (std::fabs(sx) > 0.99999f) {
-        az = 0;
-        ay = std::atan2(-m20, m00);
-    } else {
-        ay = std::atan2(m02, m22);
-        az = std::atan2(m10, m11);
-    }
+    float m21 = 2 * (q.y * q.z + q.w * q.x);
+    // Row 1 is (cos x sin z, cos x cos z, -sin x). Taking the pitch from both
+    // its sine and cosine keeps it accurate near +-90, where asin is not.
+    float cx = std::sqrt(m10 * m10 + m11 * m11);
+    float ax = std::atan2(-m12, cx);
+    // At +-90 yaw and roll turn about the same axis: put it all in yaw.
+    float az = cx > 1e-6f ? std::atan2(m10, m11) : 0.0f;
+    // Yaw from R * Rz(-z) = Ry * Rx, whose first column is (cos y, 0, -sin y).
+    // It absorbs any error in the roll, which matters when cos x is tiny.
+    float cz = std::cos(az), sz = std::sin(az);
+    float ay = std::atan2(-(m20 * cz - m21 * sz), m00 * cz - m01 * sz);
     return {Wrap360(ax * kRad2Deg), Wrap360(ay * kRad2Deg), Wrap360(az * kRad2Deg)};
 }
 

@@ -222,8 +222,11 @@ void SaveStore::SaveBool(const std::string& key, bool value) { WriteDocument(key
 
 bool SaveStore::LoadBool(const std::string& key, bool defaultValue) const {
     nlohmann::json document;
-    if (ReadDocument(key, document) != ReadOutcome::Read) {
-        return defaultValue;
+    switch (ReadDocument(key, document)) {
+        case ReadOutcome::Read: break;
+        case ReadOutcome::Unreadable: return false;
+        case ReadOutcome::Missing:
+        case ReadOutcome::Refused: return defaultValue;
     }
     if (const std::optional<bool> value = JsonToBool(document)) {
         return *value;
@@ -236,8 +239,11 @@ void SaveStore::SaveInt(const std::string& key, int value) { WriteDocument(key, 
 
 int SaveStore::LoadInt(const std::string& key, int defaultValue) const {
     nlohmann::json document;
-    if (ReadDocument(key, document) != ReadOutcome::Read) {
-        return defaultValue;
+    switch (ReadDocument(key, document)) {
+        case ReadOutcome::Read: break;
+        case ReadOutcome::Unreadable: return 0;
+        case ReadOutcome::Missing:
+        case ReadOutcome::Refused: return defaultValue;
     }
     if (const std::optional<int> value = JsonToInt(document)) {
         return *value;

@@ -27,7 +27,8 @@ namespace Engine {
 // Writes are atomic: the content goes to a fresh temporary file in the same
 //   folder, which is flushed to disk and renamed over the key's file. When any
 //   step fails the temporary file is removed, the old file stays as it was and
-//   "Save write failed: <key>" is logged as an error.
+//   "Save write failed: <key>" is logged as an error. A record whose text is
+//   not valid UTF-8 fails the same way, before any file is touched.
 //
 // Loading
 //   - missing file: the caller's default, warning "Save key not found: <key>";
@@ -43,6 +44,10 @@ namespace Engine {
 //   with the error "Invalid save key: <key>" (control characters shown as
 //   \xNN): saves write nothing, loads return the caller's default, HasKey
 //   returns false, DeleteKey removes nothing.
+//
+// Deleting
+//   DeleteKey and DeleteAll remove regular files only; a file that cannot be
+//   removed (or a folder in a key's place) logs "Save delete failed: <key>".
 //
 // Records
 //   A record type T is default-constructible and supplies two free functions

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace Engine::Testing {
+namespace TestSupport {
 
 void FakeAnalytics::SetReady(bool ready) {
     _ready = ready;
@@ -45,4 +45,4 @@ std::ostream& operator<<(std::ostream& out, const FakeAnalytics::Report& report)
     return out << report.Kind << '(' << report.Level << ')';
 }
 
-}  // namespace Engine::Testing
+}  // namespace TestSupport

@@ -5,14 +5,14 @@
 
 #include "Engine/Services/AnalyticsService.h"
 
-namespace Engine::Testing {
+namespace TestSupport {
 
 // Analytics double whose readiness the test sets. It records every call.
 // SetReady(true) runs the pending on-ready callbacks once each, in add order;
 // a callback added while ready waits, like the local service's, for the next
 // Frame() (or the next SetReady(true)). Exceptions from callbacks reach the
 // test.
-class FakeAnalytics final : public AnalyticsService {
+class FakeAnalytics final : public Engine::AnalyticsService {
 public:
     enum class ReportKind { LevelStarted, LevelFailed, LevelCompleted };
 
@@ -51,4 +51,4 @@ private:
 std::ostream& operator<<(std::ostream& out, FakeAnalytics::ReportKind kind);
 std::ostream& operator<<(std::ostream& out, const FakeAnalytics::Report& report);
 
-}  // namespace Engine::Testing
+}  // namespace TestSupport

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -21,11 +20,12 @@
 #include <vector>
 
 #include "Engine/Core/Log.h"
+#include "Support/LogCapture.h"
+#include "Support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Engine::Log;
 using Engine::LogEntry;
 using Engine::LogLevel;
 using Engine::SaveStore;
@@ -172,47 +172,30 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
 };
 
+std::vector<std::string> TakeLog(TestSupport::LogCapture& logs) {
+    std::vector<std::string> texts;
+    for (const LogEntry& entry : logs.Entries()) {
+        const char* level = entry.Level == LogLevel::Error     ? "error: "
+                            : entry.Level == LogLevel::Warning ? "warning: "
+                                                               : "info: ";
+        texts.push_back(level + entry.Text);
+    }
+    logs.Clear();
+    return texts;
+}
+
 class SaveStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        Root = fs::temp_directory_path() /
-               ("merge-racer-save-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(Root);
-        fs::create_directories(Root);
-        Folder = Root / "save";
-        _echo = Log::Echo();
-        Log::SetEcho(false);
-        _sink = Log::AddSink([this](const LogEntry& entry) { _log.push_back(entry); });
-    }
-
-    void TearDown() override {
-        Log::RemoveSink(_sink);
-        Log::SetEcho(_echo);
-        std::error_code error;
-        fs::remove_all(Root, error);
-    }
-
     // The log since the last call, as "warning: text" / "error: text".
-    std::vector<std::string> TakeLog() {
-        std::vector<std::string> texts;
-        for (const LogEntry& entry : _log) {
-            const char* level = entry.Level == LogLevel::Error     ? "error: "
-                                : entry.Level == LogLevel::Warning ? "warning: "
-                                                                   : "info: ";
-            texts.push_back(level + entry.Text);
-        }
-        _log.clear();
-        return texts;
-    }
+    std::vector<std::string> TakeLog() { return ::TakeLog(_logs); }
 
-    fs::path Root;
-    fs::path Folder;
+    TestSupport::TempFolder Temp;
+    const fs::path Root = Temp.Path();
+    // The store's folder; it does not exist until something creates it.
+    const fs::path Folder = Root / "save";
 
 private:
-    std::vector<LogEntry> _log;
-    std::uint64_t _sink = 0;
-    bool _echo = true;
+    TestSupport::LogCapture _logs;
 };
 
 TEST_F(SaveStoreTest, WritesEachKindInTheExactFileFormat) {
