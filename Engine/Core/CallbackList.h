@@ -4,9 +4,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/Core/EngineObject.h"
+#include "Engine/Core/Handle.h"
 
 namespace Engine {
 
@@ -77,7 +79,15 @@ private:
         e.Owner = owner;
         static_assert(sizeof(method) <= sizeof(e.MethodId));
         std::memcpy(e.MethodId.data(), &method, sizeof(method));
-        e.Fn = [owner, method](Args... a) { (owner->*method)(a...); };
+        if constexpr (std::is_base_of_v<EngineObject, T>) {
+            // An owner that was destroyed without removing its entry is skipped.
+            Handle<T> h(owner);
+            e.Fn = [h, method](Args... a) {
+                if (T* live = h.Get()) (live->*method)(a...);
+            };
+        } else {
+            e.Fn = [owner, method](Args... a) { (owner->*method)(a...); };
+        }
         return e;
     }
 

@@ -1,0 +1,73 @@
+#include "Vostrel/Scripts/Manager/BalanceManager.h"
+
+#include <memory>
+
+#include "Engine/Core/AppStatic.h"
+#include "Engine/Core/Application.h"
+#include "Engine/Math/MathUtil.h"
+#include "Engine/Save/SaveStore.h"
+
+namespace Vostrel::Scripts::Manager {
+namespace {
+
+struct BalanceState {
+    int Balance = 0;
+    // Behind a pointer: callback lists cannot be copied, and the state is
+    // replaced wholesale at every application start.
+    std::shared_ptr<Engine::CallbackList<bool>> OnChange;
+};
+
+BalanceState& State() { return Engine::AppStatic<BalanceState>(); }
+
+void Notify() {
+    // Keep the list alive for the whole invocation, whatever the handlers do.
+    std::shared_ptr<Engine::CallbackList<bool>> list = State().OnChange;
+    if (list) list->Invoke(false);
+}
+
+}  // namespace
+
+Engine::CallbackList<bool>& BalanceManager::OnBalanceChange() {
+    BalanceState& state = State();
+    if (!state.OnChange) state.OnChange = std::make_shared<Engine::CallbackList<bool>>();
+    return *state.OnChange;
+}
+
+int BalanceManager::CurrentBalance() { return State().Balance; }
+
+void BalanceManager::SetCurrentBalance(int amount) { State().Balance = amount; }
+
+void BalanceManager::SetBalance(int amount) {
+    State().Balance = amount;
+    Notify();
+}
+
+void BalanceManager::AddToBalance(std::int64_t amount) {
+    BalanceState& state = State();
+    // |amount| may be as large as 2^63; saturate it to a range where the sum cannot overflow.
+    constexpr std::int64_t LIMIT = std::int64_t{1} << 40;
+    const std::int64_t bounded = amount > LIMIT ? LIMIT : (amount < -LIMIT ? -LIMIT : amount);
+    state.Balance = Engine::Math::SaturateToInt(static_cast<long long>(state.Balance) + bounded);
+    Notify();
+}
+
+bool BalanceManager::CanAfford(std::int64_t price) {
+    if (price >= UNAFFORDABLE_PRICE) return false;
+    return State().Balance >= price;
+}
+
+void BalanceManager::LoadBalance() { SetBalance(Engine::Saves().LoadInt(BALANCE_SAVE_KEY, 0)); }
+
+void BalanceManager::SaveBalance() { Engine::Saves().SaveInt(BALANCE_SAVE_KEY, State().Balance); }
+
+void BalanceManager::OnCreate() { LoadBalance(); }
+
+void BalanceManager::OnDisable() { SaveBalance(); }
+
+void BalanceManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) SaveBalance();
+}
+
+void BalanceManager::OnApplicationQuit() { SaveBalance(); }
+
+}  // namespace Vostrel::Scripts::Manager

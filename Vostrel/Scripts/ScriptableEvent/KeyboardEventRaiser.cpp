@@ -1,0 +1,1 @@
+#include "Vostrel/Scripts/ScriptableEvent/KeyboardEventRaiser.h"

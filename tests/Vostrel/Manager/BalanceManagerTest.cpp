@@ -1,0 +1,152 @@
+#include "Vostrel/Scripts/Manager/BalanceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Save/SaveStore.h"
+#include "Support/AppFixture.h"
+
+using Engine::LogLevel;
+using Engine::Scene;
+using Vostrel::Scripts::Manager::BalanceManager;
+
+namespace {
+
+class BalanceManagerTest : public TestSupport::AppFixture {
+protected:
+    static constexpr const char* KEY = "Balance_Money";
+
+    // Registers scene 0 with a manager and scene 1 without, and loads scene 0.
+    BalanceManager* LoadManagerScene() {
+        App().RegisterScene(1, "Empty", [](Scene& s) { s.CreateObject("Nothing"); });
+        Scene& scene = LoadScene([](Scene& s) { s.CreateObject("Balance")->AddComponent<BalanceManager>(); });
+        return scene.FindObject("Balance")->GetComponent<BalanceManager>();
+    }
+
+    std::string SavedText() const {
+        std::ifstream in(DataFolder() / KEY, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    void WriteRaw(const std::string& content) const {
+        std::filesystem::create_directories(DataFolder());
+        std::ofstream(DataFolder() / KEY, std::ios::binary) << content;
+    }
+};
+
+TEST_F(BalanceManagerTest, MissingFileWarnsAndReadsZero) {
+    BalanceManager::SetCurrentBalance(77);
+    int notified = 0;
+    BalanceManager::OnBalanceChange().Add([&](bool) { ++notified; });
+    LoadManagerScene();
+    EXPECT_EQ(BalanceManager::CurrentBalance(), 0);
+    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save key not found: Balance_Money"));
+}
+
+TEST_F(BalanceManagerTest, BalanceRoundTripsThroughTheSaveStore) {
+    LoadManagerScene();
+    BalanceManager::AddToBalance(1234);
+    BalanceManager::AddToBalance(-34);
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / KEY));  // not saved while the manager runs
+
+    App().LoadSceneNow(1);  // the manager is disabled with its scene
+    EXPECT_EQ(SavedText(), "\xEF\xBB\xBF" "1200");
+
+    RestartApp();
+    EXPECT_EQ(BalanceManager::CurrentBalance(), 0);  // static state is per application start
+    Logs().Clear();
+    LoadManagerScene();
+    EXPECT_EQ(BalanceManager::CurrentBalance(), 1200);
+    EXPECT_EQ(Logs().Count(LogLevel::Warning), 0);
+}
+
+TEST_F(BalanceManagerTest, NegativeBalanceRoundTrips) {
+    WriteRaw("\xEF\xBB\xBF-50");
+    LoadManagerScene();
+    EXPECT_EQ(BalanceManager::CurrentBalance(), -50);
+    BalanceManager::AddToBalance(-25);
+    App().LoadSceneNow(1);
+    EXPECT_EQ(SavedText(), "\xEF\xBB\xBF-75");
+}
+
+TEST_F(BalanceManagerTest, CorruptFilesReadZero) {
+    for (const std::string content : {"abc", "\xEF\xBB\xBF" "12.5", "\xEF\xBB\xBF" "99999999999", "", "{\"a\":1}"}) {
+        BalanceManager::SetCurrentBalance(5);
+        WriteRaw(content);
+        Logs().Clear();
+        LoadManagerScene();
+        EXPECT_EQ(BalanceManager::CurrentBalance(), 0) << content;
+        EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Balance_Money")) << content;
+        App().LoadSceneNow(1);
+    }
+}
+
+TEST_F(BalanceManagerTest, FocusLossAndQuitSaveTheBalance) {
+    LoadManagerScene();
+    BalanceManager::SetBalance(300);
+    App().SetFocus(true);
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / KEY));
+    App().SetFocus(false);
+    EXPECT_EQ(SavedText(), "\xEF\xBB\xBF" "300");
+
+    BalanceManager::AddToBalance(45);
+    App().Quit();
+    EXPECT_EQ(SavedText(), "\xEF\xBB\xBF" "345");
+}
+
+TEST_F(BalanceManagerTest, ChangesNotifyWithoutAnimationAndDirectWritesDoNot) {
+    std::vector<bool> flags;
+    BalanceManager::OnBalanceChange().Add([&](bool willAnimate) { flags.push_back(willAnimate); });
+    BalanceManager::SetBalance(10);
+    BalanceManager::AddToBalance(5);
+    BalanceManager::AddToBalance(0);
+    BalanceManager::SetCurrentBalance(99);
+    EXPECT_EQ(flags, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(BalanceManager::CurrentBalance(), 99);
+}
+
+TEST_F(BalanceManagerTest, ArithmeticSaturatesAtTheIntegerRange) {
+    struct Case {
+        int Start;
+        std::int64_t Add;
+        int Expected;
+    };
+    const std::vector<Case> cases = {
+        {INT_MAX - 5, 100, INT_MAX},
+        {INT_MIN + 1, -10, INT_MIN},
+        {100, -250, -150},  // no lower bound other than the range
+        {INT_MAX, INT_MAX, INT_MAX},
+        {0, std::numeric_limits<std::int64_t>::min(), INT_MIN},
+        {0, std::numeric_limits<std::int64_t>::max(), INT_MAX},
+        {INT_MIN, -static_cast<std::int64_t>(INT_MIN), 0},
+    };
+    for (const Case& c : cases) {
+        BalanceManager::SetBalance(c.Start);
+        BalanceManager::AddToBalance(c.Add);
+        EXPECT_EQ(BalanceManager::CurrentBalance(), c.Expected) << c.Start << " + " << c.Add;
+    }
+}
+
+TEST_F(BalanceManagerTest, MaxPriceIsNeverAffordable) {
+    BalanceManager::SetBalance(INT_MAX);
+    EXPECT_FALSE(BalanceManager::CanAfford(INT_MAX));
+    EXPECT_TRUE(BalanceManager::CanAfford(INT_MAX - 1));
+    BalanceManager::SetBalance(500);
+    EXPECT_TRUE(BalanceManager::CanAfford(500));
+    EXPECT_FALSE(BalanceManager::CanAfford(501));
+    BalanceManager::SetBalance(-1);
+    EXPECT_FALSE(BalanceManager::CanAfford(0));
+    EXPECT_TRUE(BalanceManager::CanAfford(-1));
+}
+
+}  // namespace
