@@ -441,14 +441,24 @@ void Application::ResumeRoutines(bool endOfFrame) {
 // ---------------------------------------------------------------- frame
 
 void Application::AddFrameHook(FrameStage stage, std::function<void(float)> hook) {
-    _hooks[stage].push_back(std::move(hook));
+    _hooks[stage].push_back(std::make_shared<std::function<void(float)>>(std::move(hook)));
 }
 
 void Application::RunHooks(FrameStage stage, float arg) {
     auto it = _hooks.find(stage);
     if (it == _hooks.end()) return;
-    auto hooks = it->second;
-    for (auto& h : hooks) Guard(nullptr, [&] { h(arg); });
+    // By index: a hook may add hooks (they run from the next frame on).
+    std::size_t n = it->second.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        try {
+            std::shared_ptr<std::function<void(float)>> hook = it->second[i];
+            (*hook)(arg);
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        } catch (...) {
+            Log::Error("Unknown error");
+        }
+    }
 }
 
 template <class F>

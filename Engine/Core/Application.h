@@ -182,7 +182,7 @@ private:
     std::vector<Handle<SceneObject>> _composed;
 
     std::vector<RoutineEntry> _routines;
-    std::map<FrameStage, std::vector<std::function<void(float)>>> _hooks;
+    std::map<FrameStage, std::vector<std::shared_ptr<std::function<void(float)>>>> _hooks;
     double _physicsAccumulator = 0;
     bool _quitting = false;
     std::unique_ptr<AnalyticsService> _analytics;

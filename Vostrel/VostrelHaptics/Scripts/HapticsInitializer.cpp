@@ -1,0 +1,51 @@
+#include "Vostrel/VostrelHaptics/Scripts/HapticsInitializer.h"
+
+#include <exception>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Services/AndroidBridge.h"
+#include "Vostrel/VostrelHaptics/Plugins/Android/HapticsAndroidWrapper.h"
+#include "Vostrel/VostrelHaptics/Scripts/HapticCurvePlayer.h"
+#include "Vostrel/VostrelHaptics/Scripts/Haptics.h"
+#include "Vostrel/VostrelHaptics/Scripts/HapticsNullWrapper.h"
+
+namespace VostrelHaptics::Scripts {
+
+void HapticsInitializer::OnFirstFrame() {
+    if (Engine::AndroidBridge::IsAvailable()) {
+        _currentWrapper = std::make_shared<::Vostrel::VostrelHaptics::Plugins::Android::HapticsAndroidWrapper>();
+    } else {
+        _currentWrapper = std::make_shared<HapticsNullWrapper>();
+    }
+    Haptics::SetCurrentWrapper(_currentWrapper);
+    try {
+        _currentWrapper->CreateEngine();
+    } catch (const std::exception& e) {
+        // The wrapper retries its set-up on the next request.
+        Engine::Log::Error(e.what(), this);
+    }
+}
+
+void HapticsInitializer::OnFrame() {
+    if (HapticCurvePlayer::IsPlaying()) HapticCurvePlayer::TickTimer(Engine::Time::RealDelta());
+}
+
+void HapticsInitializer::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) {
+        Haptics::ResumeContinuous();
+    } else {
+        Haptics::PauseContinuous();
+    }
+}
+
+void HapticsInitializer::UpdateHapticsOn() {
+    const Vostrel::Scripts::ReferenceValue::BoolRef* setting = IsHapticsOn.Get();
+    if (!setting) {
+        Engine::Log::Error("HapticsInitializer has no IsHapticsOn value", this);
+        return;
+    }
+    Haptics::SetActive(setting->Value());
+}
+
+}  // namespace VostrelHaptics::Scripts
