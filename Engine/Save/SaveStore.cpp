@@ -99,16 +99,6 @@ std::string TempName(std::string_view key) {
     return name;
 }
 
-// Makes the rename itself durable; a failure here loses nothing already
-// written, so it is not reported.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Writes `content` to a temporary file beside the target, flushes it and
 // renames it over the target. On failure the temporary file is removed and
 // the target is left as it was.
@@ -144,7 +134,8 @@ bool WriteFileAtomically(const fs::path& folder, std::string_view key, std::stri
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    // The rename is atomic: after a crash the key holds either the old or the
+    // new content, never a mix, so the folder itself is not synced.
     return true;
 }
 

@@ -1,0 +1,1264 @@
+#include "Engine/Physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Engine/Core/AppStatic.h"
+#include "Engine/Core/Application.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Transform.h"
+#include "Engine/Math/MathUtil.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/BulletBridge.h"
+#include "Engine/Physics/CharacterJoint.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Physics/Collision.h"
+#include "Engine/Physics/ContactReceiver.h"
+#include "Engine/Physics/FixedJoint.h"
+#include "Engine/Physics/Joint.h"
+#include "Engine/Physics/MeshCollider.h"
+#include "Engine/Physics/RigidBody.h"
+#include "Engine/Physics/SphereCollider.h"
+
+namespace Engine {
+namespace {
+
+constexpr float MIN_EXTENT = 1e-4f;
+constexpr float HULL_MARGIN = 0.005f;
+constexpr float MIN_MASS = 1e-7f;
+// A pair begins once one of its points is this close (or overlapping); it
+// stays a pair while the library keeps any point for it.
+constexpr float BEGIN_DISTANCE = 0.0f;
+
+struct WorldHolder {
+    std::unique_ptr<PhysicsWorld> World;
+};
+
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool LayerInMask(int layer, int mask) {
+    return ((static_cast<std::uint32_t>(mask) >> static_cast<std::uint32_t>(layer & 31)) & 1u) != 0;
+}
+
+// World pose of a collider's shape: its centre (boxes and spheres) and the transform's rotation.
+btTransform ColliderPose(const Collider& c) {
+    const Transform& t = c.GetTransform();
+    Vector3 p = t.Position();
+    switch (c.Kind()) {
+        case Collider::ShapeKind::Box: p = c.WorldCenter(static_cast<const BoxCollider&>(c).Center()); break;
+        case Collider::ShapeKind::Sphere: p = c.WorldCenter(static_cast<const SphereCollider&>(c).Center()); break;
+        default: break;
+    }
+    return ToBt(p, t.Rotation());
+}
+
+Vector3 LocalCenter(const Collider& c) {
+    switch (c.Kind()) {
+        case Collider::ShapeKind::Box: return static_cast<const BoxCollider&>(c).Center();
+        case Collider::ShapeKind::Sphere: return static_cast<const SphereCollider&>(c).Center();
+        default: return {};
+    }
+}
+
+btTransform BodyPose(const RigidBody& b) {
+    const Transform& t = b.GetTransform();
+    return ToBt(t.Position(), t.Rotation());
+}
+
+bool NearlySame(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-12f) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-7f;
+}
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+// Broadphase visitors.
+struct CollectAabb : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* Out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        Out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+struct CollectRay : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*>* Out = nullptr;
+    CollectRay(const btVector3& from, const btVector3& to) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        Out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+}  // namespace
+
+// Decides which pairs of objects the library looks at: a pair needs a moving
+// (non-kinematic) body, or a trigger and any body; parts of one body never pair.
+struct PairFilter : btOverlapFilterCallback {
+    struct Side {
+        const BodyRecord* Body = nullptr;
+        bool Trigger = false;
+        bool Empty = false;
+    };
+    static Side Describe(const PhysicsRef& ref) {
+        Side s;
+        if (ref.Body) {
+            s.Body = ref.Body;
+            s.Empty = !ref.Body->HasShape;
+        } else if (ref.Collider) {
+            s.Body = ref.Collider->Body;
+            s.Trigger = ref.Collider->Trigger;
+        } else {
+            s.Empty = true;
+        }
+        return s;
+    }
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const PhysicsRef* r0 = RefOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const PhysicsRef* r1 = RefOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!r0 || !r1) return false;
+        Side a = Describe(*r0), b = Describe(*r1);
+        if (a.Empty || b.Empty) return false;
+        if (a.Body && a.Body == b.Body) return false;
+        bool aMoving = a.Body && !a.Body->Kinematic;
+        bool bMoving = b.Body && !b.Body->Kinematic;
+        if (aMoving || bMoving) return true;
+        return (a.Trigger || b.Trigger) && (a.Body || b.Body);
+    }
+};
+
+struct PhysicsWorld::Impl {
+    PhysicsWorld* Owner = nullptr;
+    std::unique_ptr<btDefaultCollisionConfiguration> Config;
+    std::unique_ptr<btCollisionDispatcher> Dispatcher;
+    std::unique_ptr<btDbvtBroadphase> Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> World;
+    PairFilter Filter;
+
+    std::vector<std::unique_ptr<ColliderRecord>> Colliders;  // entry order
+    std::vector<std::unique_ptr<BodyRecord>> Bodies;
+    std::vector<std::unique_ptr<JointRecord>> Joints;
+    std::uint64_t NextSeq = 1;
+    bool StructureDirty = false;
+    Vector3 Gravity{0, PhysicsSettings::GRAVITY_Y, 0};
+
+    // A pair of colliders by their entry numbers, lower first.
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    struct PairState {
+        PairKey Key;
+        Handle<Collider> A, B;
+        Handle<RigidBody> BodyA, BodyB;
+        bool Trigger = false;
+        std::vector<ContactPoint> Points;  // seen from A
+    };
+    std::vector<PairKey> Touching;  // pairs in touch after the last step, sorted
+    std::vector<PairKey> ScratchKeys;
+    std::vector<PairState> ScratchBegun;
+    std::vector<BodyRecord*> ScratchWritten;
+    std::vector<std::pair<int, BodyRecord*>> ScratchOrdered;
+
+    Impl() {
+        Config = std::make_unique<btDefaultCollisionConfiguration>();
+        Dispatcher = std::make_unique<btCollisionDispatcher>(Config.get());
+        Broadphase = std::make_unique<btDbvtBroadphase>();
+        Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(),
+                                                          Config.get());
+        World->setGravity(ToBt(Gravity));
+        World->getSolverInfo().m_numIterations = PhysicsSettings::SOLVER_ITERATIONS;
+        World->setForceUpdateAllAabbs(false);
+        World->getPairCache()->setOverlapFilterCallback(&Filter);
+    }
+
+    ~Impl() {
+        for (auto& j : Joints) {
+            if (j->Constraint) World->removeConstraint(j->Constraint.get());
+            if (j->Owner) j->Owner->_record = nullptr;
+        }
+        for (auto& c : Colliders) {
+            if (c->Object && c->ObjectInWorld) World->removeCollisionObject(c->Object.get());
+            if (c->Owner) c->Owner->_record = nullptr;
+        }
+        for (auto& b : Bodies) {
+            if (b->InWorld) World->removeRigidBody(b->Body.get());
+            if (b->Owner) b->Owner->_record = nullptr;
+        }
+        Joints.clear();
+        Bodies.clear();
+        Colliders.clear();
+        World.reset();
+    }
+
+    // ------------------------------------------------------------ shapes
+
+    static void AddHullPoints(btConvexHullShape& hull, const std::vector<Vector3>& points, Vector3 scale) {
+        for (const Vector3& p : points) hull.addPoint(ToBt(Vector3::Scale(p, scale)), false);
+        hull.recalcLocalAabb();
+        hull.setMargin(HULL_MARGIN);
+    }
+
+    // Builds the record's shape; false when the collider has nothing to build from.
+    bool BuildShape(ColliderRecord& r, bool asHull) {
+        Collider& c = *r.Owner;
+        r.Shape.reset();
+        r.Mesh.reset();
+        r.Built = true;
+        r.ShapeVersion = c.ShapeVersion();
+        r.ShapeScale = c.WorldScale();
+        r.ShapeAsHull = false;
+        switch (c.Kind()) {
+            case Collider::ShapeKind::Box: {
+                Vector3 he = static_cast<BoxCollider&>(c).WorldHalfExtents();
+                he = {std::max(he.x, MIN_EXTENT), std::max(he.y, MIN_EXTENT), std::max(he.z, MIN_EXTENT)};
+                r.Shape = std::make_unique<btBoxShape>(ToBt(he));
+                break;
+            }
+            case Collider::ShapeKind::Sphere: {
+                float radius = std::max(static_cast<SphereCollider&>(c).WorldRadius(), MIN_EXTENT);
+                r.Shape = std::make_unique<btSphereShape>(radius);
+                break;
+            }
+            case Collider::ShapeKind::ConvexMesh:
+            case Collider::ShapeKind::TriangleMesh: {
+                auto& mesh = static_cast<MeshCollider&>(c);
+                // A vanishing scale (a shrink tween's end) keeps a sliver of the shape.
+                auto keep = [](float v) { return std::fabs(v) >= MIN_EXTENT ? v : (v < 0 ? -MIN_EXTENT : MIN_EXTENT); };
+                Vector3 raw = c.GetTransform().LossyScale();
+                Vector3 scale{keep(raw.x), keep(raw.y), keep(raw.z)};
+                if (mesh.Points().empty()) {
+                    Log::Error("MeshCollider: the mesh has no points; the collider takes no part in physics", &c);
+                    return false;
+                }
+                bool hull = mesh.Convex() || asHull;
+                if (hull) {
+                    auto shape = std::make_unique<btConvexHullShape>();
+                    AddHullPoints(*shape, mesh.Points(), scale);
+                    r.Shape = std::move(shape);
+                    r.ShapeAsHull = !mesh.Convex();
+                    break;
+                }
+                auto tri = std::make_unique<btTriangleMesh>();
+                const auto& pts = mesh.Points();
+                const auto& idx = mesh.Triangles();
+                int n = static_cast<int>(pts.size());
+                int triangles = 0;
+                for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+                    int a = idx[i], b = idx[i + 1], d = idx[i + 2];
+                    if (a < 0 || b < 0 || d < 0 || a >= n || b >= n || d >= n) continue;
+                    tri->addTriangle(ToBt(Vector3::Scale(pts[static_cast<std::size_t>(a)], scale)),
+                                     ToBt(Vector3::Scale(pts[static_cast<std::size_t>(b)], scale)),
+                                     ToBt(Vector3::Scale(pts[static_cast<std::size_t>(d)], scale)), false);
+                    ++triangles;
+                }
+                if (triangles == 0) {
+                    Log::Error("MeshCollider: the mesh has no triangles; the collider takes no part in physics", &c);
+                    return false;
+                }
+                r.Shape = std::make_unique<btBvhTriangleMeshShape>(tri.get(), true);
+                r.Mesh = std::move(tri);
+                break;
+            }
+        }
+        if (r.Shape) r.Shape->setUserPointer(&r.Ref);
+        return r.Shape != nullptr;
+    }
+
+    // ------------------------------------------------------------ bodies
+
+    BodyRecord* FindBody(const Collider& c) const {
+        for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+            if (RigidBody* rb = t->Object().GetComponent<RigidBody>()) {
+                if (rb->_record && rb->_record->Owner == rb) return rb->_record;
+            }
+        }
+        return nullptr;
+    }
+
+    // Takes a body out of the library's world and off every shape it used.
+    void Unbuild(BodyRecord& b) {
+        if (b.InWorld) {
+            World->removeRigidBody(b.Body.get());
+            b.InWorld = false;
+        }
+        b.Body->setCollisionShape(b.Empty.get());
+        b.Compound.reset();
+        b.ShapeDirty = true;
+    }
+
+    btTransform LocalPose(const BodyRecord& b, const ColliderRecord& r) const {
+        const Collider& c = *r.Owner;
+        if (&c.Object() == &b.Owner->Object()) {
+            return btTransform(btQuaternion::getIdentity(),
+                               ToBt(Vector3::Scale(LocalCenter(c), c.GetTransform().LossyScale())));
+        }
+        return BodyPose(*b.Owner).inverse() * ColliderPose(c);
+    }
+
+    void ApplyMass(BodyRecord& b) {
+        RigidBody& rb = *b.Owner;
+        btRigidBody& body = *b.Body;
+        b.Kinematic = rb.IsKinematic();
+        if (b.Kinematic) {
+            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setMassProps(0, btVector3(0, 0, 0));
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            float mass = rb.Mass();
+            if (!(mass >= MIN_MASS)) mass = MIN_MASS;
+            btVector3 inertia(0, 0, 0);
+            if (b.HasShape) {
+                body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+            } else {
+                inertia.setValue(mass / 6, mass / 6, mass / 6);
+            }
+            body.setMassProps(mass, inertia);
+            if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        }
+        body.updateInertiaTensor();
+    }
+
+    void ApplySettings(BodyRecord& b) {
+        RigidBody& rb = *b.Owner;
+        btRigidBody& body = *b.Body;
+        if (rb.UseGravity()) {
+            body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(ToBt(Gravity));
+        } else {
+            body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(btVector3(0, 0, 0));
+        }
+        RigidBodyConstraints k = rb.Constraints();
+        auto free = [k](RigidBodyConstraints axis) { return HasConstraint(k, axis) ? btScalar(0) : btScalar(1); };
+        btVector3 lin(free(RigidBodyConstraints::FreezePositionX), free(RigidBodyConstraints::FreezePositionY),
+                      free(RigidBodyConstraints::FreezePositionZ));
+        btVector3 ang(free(RigidBodyConstraints::FreezeRotationX), free(RigidBodyConstraints::FreezeRotationY),
+                      free(RigidBodyConstraints::FreezeRotationZ));
+        body.setLinearFactor(lin);
+        body.setAngularFactor(ang);
+        body.setLinearVelocity(body.getLinearVelocity() * lin);
+        body.setAngularVelocity(body.getAngularVelocity() * ang);
+        if (rb.CollisionDetection() != CollisionDetectionMode::Discrete && b.HasShape) {
+            btVector3 lo, hi;
+            body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 half = (hi - lo) * btScalar(0.5);
+            btScalar smallest = std::max(std::min(half.x(), std::min(half.y(), half.z())), btScalar(MIN_EXTENT));
+            body.setCcdMotionThreshold(smallest);
+            body.setCcdSweptSphereRadius(smallest * btScalar(0.5));
+        } else {
+            body.setCcdMotionThreshold(0);
+            body.setCcdSweptSphereRadius(0);
+        }
+        b.DampingStep = -1;  // recomputed at the next step
+    }
+
+    void Rebuild(BodyRecord& b) {
+        Unbuild(b);
+        for (ColliderRecord* t : b.Triggers) {
+            if (t->ObjectInWorld) {
+                World->removeCollisionObject(t->Object.get());
+                t->ObjectInWorld = false;
+            }
+        }
+        btCollisionShape* shape = b.Empty.get();
+        b.HasShape = !b.Solids.empty();
+        for (std::size_t i = 0; i < b.Solids.size(); ++i) b.Solids[i]->ChildIndex = static_cast<int>(i);
+        if (b.Solids.size() == 1 && b.Solids[0]->LocalIdentity) {
+            shape = b.Solids[0]->Shape.get();
+        } else if (!b.Solids.empty()) {
+            b.Compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.Solids.size()));
+            for (ColliderRecord* s : b.Solids) b.Compound->addChildShape(LocalPose(b, *s), s->Shape.get());
+            b.Compound->setUserPointer(&b.Ref);
+            shape = b.Compound.get();
+        }
+        btRigidBody& body = *b.Body;
+        bool wasKinematic = b.Kinematic;
+        body.setCollisionShape(shape);
+        ApplyMass(b);
+        if (wasKinematic != b.Kinematic) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        btTransform pose = BodyPose(*b.Owner);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.setInterpolationLinearVelocity(body.getLinearVelocity());
+        body.setInterpolationAngularVelocity(body.getAngularVelocity());
+        World->addRigidBody(&body);
+        b.InWorld = true;
+        ApplySettings(b);
+        if (!b.Kinematic) body.activate(true);
+        b.WasActive = true;
+        b.ShapeDirty = false;
+        b.SyncedVersion = b.Owner->GetTransform().Version();
+        for (ColliderRecord* t : b.Triggers) PlaceOwnObject(*t);
+    }
+
+    void Teleport(BodyRecord& b) {
+        btRigidBody& body = *b.Body;
+        btTransform pose = BodyPose(*b.Owner);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        if (b.Kinematic) {
+            body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        } else {
+            body.activate(true);
+        }
+        if (b.InWorld) World->updateSingleAabb(&body);
+        b.SyncedVersion = b.Owner->GetTransform().Version();
+    }
+
+    // ------------------------------------------------------------ colliders
+
+    void PlaceOwnObject(ColliderRecord& r) {
+        if (!r.Object) return;
+        btCollisionObject& o = *r.Object;
+        o.setWorldTransform(ColliderPose(*r.Owner));
+        o.setInterpolationWorldTransform(o.getWorldTransform());
+        if (!r.ObjectInWorld) {
+            World->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            r.ObjectInWorld = true;
+        } else {
+            World->updateSingleAabb(&o);
+        }
+    }
+
+    void Detach(ColliderRecord& r) {
+        if (r.Body) {
+            BodyRecord& b = *r.Body;
+            if (r.InSolids) {
+                b.Solids.erase(std::remove(b.Solids.begin(), b.Solids.end(), &r), b.Solids.end());
+                Unbuild(b);
+            }
+            b.Triggers.erase(std::remove(b.Triggers.begin(), b.Triggers.end(), &r), b.Triggers.end());
+        }
+        r.InSolids = false;
+        r.ChildIndex = -1;
+        if (r.Object) {
+            if (r.ObjectInWorld) World->removeCollisionObject(r.Object.get());
+            r.Object.reset();
+            r.ObjectInWorld = false;
+        }
+        r.Body = nullptr;
+    }
+
+    void Attach(ColliderRecord& r, BodyRecord* body, bool trigger) {
+        r.Body = body;
+        r.Trigger = trigger;
+        if (!r.Shape) return;
+        if (body && !trigger) {
+            auto it = std::lower_bound(body->Solids.begin(), body->Solids.end(), &r,
+                                       [](const ColliderRecord* a, const ColliderRecord* b) { return a->Seq < b->Seq; });
+            body->Solids.insert(it, &r);
+            r.InSolids = true;
+            r.LocalIdentity = &r.Owner->Object() == &body->Owner->Object() && LocalCenter(*r.Owner) == Vector3{};
+            if (!body->ShapeDirty) Unbuild(*body);
+            return;
+        }
+        r.Object = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *r.Object;
+        o.setCollisionShape(r.Shape.get());
+        o.setUserPointer(&r.Ref);
+        o.setFriction(PhysicsSettings::FRICTION);
+        o.setRestitution(PhysicsSettings::RESTITUTION);
+        int flags = 0;
+        if (body) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            o.forceActivationState(DISABLE_DEACTIVATION);
+            body->Triggers.push_back(&r);
+        } else {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            o.forceActivationState(ISLAND_SLEEPING);
+        }
+        if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o.setCollisionFlags(flags);
+        if (!body || body->InWorld) PlaceOwnObject(r);
+    }
+
+    void UpdatePose(ColliderRecord& r) {
+        if (r.InSolids) {
+            BodyRecord& b = *r.Body;
+            if (r.LocalIdentity || b.ShapeDirty || !b.Compound || r.ChildIndex < 0) return;
+            btTransform local = LocalPose(b, r);
+            if (!NearlySame(local, b.Compound->getChildTransform(r.ChildIndex))) {
+                b.Compound->updateChildTransform(r.ChildIndex, local, true);
+                if (b.InWorld) World->updateSingleAabb(b.Body.get());
+            }
+        } else if (r.Object && r.ObjectInWorld) {
+            PlaceOwnObject(r);
+        }
+    }
+
+    // ------------------------------------------------------------ sync
+
+    void Refresh() {
+        for (auto& up : Colliders) {
+            ColliderRecord& r = *up;
+            Collider& c = *r.Owner;
+            std::uint64_t v = c.GetTransform().Version();
+            bool moved = v != r.SyncedVersion;
+            bool shapeChanged = !r.Built || c.ShapeVersion() != r.ShapeVersion;
+            if (moved && !shapeChanged && c.WorldScale() != r.ShapeScale) shapeChanged = true;
+            if (StructureDirty || moved || shapeChanged || r.Trigger != c.IsTrigger()) {
+                BodyRecord* want = FindBody(c);
+                bool asHull = want && !want->Owner->IsKinematic() && c.Kind() == Collider::ShapeKind::TriangleMesh;
+                if (r.Built && asHull != r.ShapeAsHull) shapeChanged = true;
+                if (want != r.Body || c.IsTrigger() != r.Trigger || shapeChanged || (!r.Object && !r.InSolids)) {
+                    Detach(r);
+                    if (shapeChanged) {
+                        if (asHull && !r.ShapeAsHull)
+                            Log::Warning(
+                                "MeshCollider: a triangle mesh on a moving rigid body is used as its convex hull", &c);
+                        BuildShape(r, asHull);
+                    }
+                    Attach(r, want, c.IsTrigger());
+                } else if (moved) {
+                    UpdatePose(r);
+                }
+            }
+            r.SyncedVersion = v;
+        }
+        StructureDirty = false;
+        for (auto& up : Bodies) {
+            BodyRecord& b = *up;
+            if (b.ShapeDirty) {
+                Rebuild(b);
+            } else if (b.Owner->GetTransform().Version() != b.SyncedVersion) {
+                Teleport(b);
+            }
+        }
+        for (auto& j : Joints) {
+            if (!j->Constraint) TryMakeJoint(*j);
+        }
+    }
+
+    void ApplyMoves() {
+        for (auto& up : Bodies) {
+            BodyRecord& b = *up;
+            RigidBody& rb = *b.Owner;
+            b.MovedThisStep = false;
+            if (!rb._movePosition && !rb._moveRotation) continue;
+            btTransform pose = b.Body->getWorldTransform();
+            if (rb._movePosition) pose.setOrigin(ToBt(*rb._movePosition));
+            if (rb._moveRotation) pose.setRotation(ToBt(Quaternion::Normalize(*rb._moveRotation)));
+            rb._movePosition.reset();
+            rb._moveRotation.reset();
+            b.Body->setWorldTransform(pose);
+            if (!b.Kinematic) {
+                b.Body->setInterpolationWorldTransform(pose);
+                b.Body->activate(true);
+            }
+            World->updateSingleAabb(b.Body.get());
+            b.MovedThisStep = true;
+        }
+    }
+
+    void ApplyDamping(float step) {
+        for (auto& up : Bodies) {
+            BodyRecord& b = *up;
+            RigidBody& rb = *b.Owner;
+            if (b.DampingStep == step && b.DampingDrag == rb.Drag() && b.DampingAngular == rb.AngularDrag()) continue;
+            // The library scales velocity by (1 - d)^step; we want 1 / (1 + step x drag) per step.
+            auto convert = [step](float drag) {
+                if (!(drag > 0)) return btScalar(0);
+                double keep = 1.0 / (1.0 + static_cast<double>(step) * drag);
+                double d = 1.0 - std::pow(keep, 1.0 / static_cast<double>(step));
+                return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
+            };
+            b.Body->setDamping(convert(rb.Drag()), convert(rb.AngularDrag()));
+            b.DampingStep = step;
+            b.DampingDrag = rb.Drag();
+            b.DampingAngular = rb.AngularDrag();
+        }
+    }
+
+    void SyncBack() {
+        std::vector<BodyRecord*>& written = ScratchWritten;
+        written.clear();
+        for (auto& up : Bodies) {
+            BodyRecord& b = *up;
+            if (!b.InWorld) continue;
+            bool active = b.Body->isActive();
+            bool write = b.Kinematic ? b.MovedThisStep : (active || b.WasActive || b.MovedThisStep);
+            b.WasActive = active;
+            if (write) written.push_back(&b);
+        }
+        // Parents before children, so a body under another body keeps the pose it was given.
+        if (written.empty()) return;
+        std::vector<std::pair<int, BodyRecord*>>& ordered = ScratchOrdered;
+        ordered.clear();
+        for (BodyRecord* b : written) ordered.emplace_back(Depth(b->Owner->GetTransform()), b);
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [depth, b] : ordered) {
+            const btTransform& pose = b->Body->getWorldTransform();
+            b->Owner->GetTransform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        }
+        for (BodyRecord* b : written) {
+            b->SyncedVersion = b->Owner->GetTransform().Version();
+            for (ColliderRecord* s : b->Solids) s->SyncedVersion = s->Owner->GetTransform().Version();
+        }
+    }
+
+    // ------------------------------------------------------------ contacts
+
+    // The collider of a contact side: the object's own collider, or the body's child by index.
+    ColliderRecord* SideCollider(const PhysicsRef* ref, int childIndex) const {
+        if (!ref) return nullptr;
+        if (ref->Collider) return ref->Collider;
+        BodyRecord* b = ref->Body;
+        if (!b || b->Solids.empty()) return nullptr;
+        if (b->Compound && childIndex >= 0 && childIndex < static_cast<int>(b->Solids.size()))
+            return b->Solids[static_cast<std::size_t>(childIndex)];
+        return b->Solids.front();
+    }
+
+    void CollectContacts() {
+        // One pair per manifold: the library keeps a manifold per pair of
+        // shapes (a compound's children get one each), named by its first point.
+        std::vector<PairKey>& now = ScratchKeys;
+        now.clear();
+        std::vector<PairState>& begun = ScratchBegun;
+        begun.clear();
+        int manifolds = Dispatcher->getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = Dispatcher->getManifoldByIndexInternal(i);
+            int n = m->getNumContacts();
+            if (n == 0) continue;
+            const btManifoldPoint& first = m->getContactPoint(0);
+            ColliderRecord* c0 = SideCollider(RefOf(m->getBody0()), first.m_index0);
+            ColliderRecord* c1 = SideCollider(RefOf(m->getBody1()), first.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            bool swap = c0->Seq > c1->Seq;
+            ColliderRecord* a = swap ? c1 : c0;
+            ColliderRecord* b = swap ? c0 : c1;
+            PairKey key{a->Seq, b->Seq};
+            if (!std::binary_search(Touching.begin(), Touching.end(), key)) {
+                float nearest = first.getDistance();
+                for (int k = 1; k < n; ++k) nearest = std::min(nearest, m->getContactPoint(k).getDistance());
+                if (nearest > BEGIN_DISTANCE) continue;  // close, not yet touching
+                PairState s;
+                s.Key = key;
+                s.A = a->Self;
+                s.B = b->Self;
+                s.BodyA = a->Body ? a->Body->Self : Handle<RigidBody>();
+                s.BodyB = b->Body ? b->Body->Self : Handle<RigidBody>();
+                s.Trigger = a->Trigger || b->Trigger;
+                for (int k = 0; k < n; ++k) {
+                    const btManifoldPoint& pt = m->getContactPoint(k);
+                    // normalWorldOnB points from body 1 toward body 0; A is body 1 when swapped.
+                    Vector3 normal = FromBt(pt.m_normalWorldOnB);
+                    if (swap) normal = -normal;
+                    Vector3 mid = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+                    s.Points.push_back({mid, normal, pt.getDistance()});
+                }
+                begun.push_back(std::move(s));
+            }
+            now.push_back(key);
+        }
+        std::sort(now.begin(), now.end());
+        now.erase(std::unique(now.begin(), now.end()), now.end());
+        Touching.swap(now);
+        if (begun.empty()) return;
+        // Stable order, one report per pair even when it spans manifolds.
+        std::stable_sort(begun.begin(), begun.end(), [](const PairState& x, const PairState& y) { return x.Key < y.Key; });
+        std::vector<PairState> reports;
+        reports.swap(begun);
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            if (i > 0 && reports[i].Key == reports[i - 1].Key) continue;
+            Report(reports[i]);
+        }
+    }
+
+    static SceneObject* SideObject(Collider& c, const Handle<RigidBody>& body) {
+        if (RigidBody* rb = body.Get()) return &rb->Object();
+        return &c.Object();
+    }
+
+    template <class F>
+    static void Deliver(SceneObject& object, F&& call) {
+        std::vector<Handle<Component>> receivers;
+        for (const auto& comp : object.Components()) {
+            Component* c = comp.get();
+            if (!c->IsActiveAndEnabled() || c->PendingDestroy()) continue;
+            if (dynamic_cast<ContactReceiver*>(c)) receivers.emplace_back(c);
+        }
+        for (const auto& h : receivers) {
+            Component* c = h.Get();
+            if (!c || !c->IsActiveAndEnabled() || c->PendingDestroy()) continue;
+            auto* receiver = dynamic_cast<ContactReceiver*>(c);
+            Application::Guard(c, [&] { call(*receiver); });
+        }
+    }
+
+    static Collision MakeCollision(Collider& self, Collider& other, const Handle<RigidBody>& otherBody,
+                                   const std::vector<ContactPoint>& points, bool flip) {
+        Collision col;
+        col.Collider = &other;
+        col.ThisCollider = &self;
+        col.RigidBody = otherBody.Get();
+        col.Transform = col.RigidBody ? &col.RigidBody->GetTransform() : &other.GetTransform();
+        col.Object = &col.Transform->Object();
+        col.Contacts = points;
+        if (flip) {
+            for (ContactPoint& p : col.Contacts) p.Normal = -p.Normal;
+        }
+        return col;
+    }
+
+    void Report(const PairState& p) {
+        Collider* a = p.A.Get();
+        Collider* b = p.B.Get();
+        if (!a || !b) return;
+        if (p.Trigger) {
+            Deliver(*SideObject(*a, p.BodyA), [&](ContactReceiver& r) {
+                if (Collider* other = p.B.Get()) PhysicsWorld::DeliverTrigger(r, *other);
+            });
+            a = p.A.Get();
+            if (!a) return;
+            Deliver(*SideObject(*b, p.BodyB), [&](ContactReceiver& r) {
+                if (Collider* other = p.A.Get()) PhysicsWorld::DeliverTrigger(r, *other);
+            });
+            return;
+        }
+        Collision forA = MakeCollision(*a, *b, p.BodyB, p.Points, false);
+        Collision forB = MakeCollision(*b, *a, p.BodyA, p.Points, true);
+        Deliver(*SideObject(*a, p.BodyA), [&](ContactReceiver& r) {
+            if (p.A.Get() && p.B.Get()) PhysicsWorld::DeliverCollision(r, forA);
+        });
+        if (!p.A.Get() || !p.B.Get()) return;
+        Deliver(*SideObject(*b, p.BodyB), [&](ContactReceiver& r) {
+            if (p.A.Get() && p.B.Get()) PhysicsWorld::DeliverCollision(r, forB);
+        });
+    }
+
+    // ------------------------------------------------------------ joints
+
+    void TryMakeJoint(JointRecord& j) {
+        Joint& joint = *j.Owner;
+        RigidBody* own = joint.Body();
+        if (!own || !own->_record || !own->_record->InWorld) return;
+        BodyRecord* a = own->_record;
+        BodyRecord* b = nullptr;
+        if (!joint.ConnectedBody.IsUnset()) {
+            RigidBody* other = joint.ConnectedBody.Get();
+            if (!other || !other->_record || !other->_record->InWorld) return;
+            b = other->_record;
+            if (b == a) {
+                if (!j.Refused) Log::Error("Joint: a joint cannot connect a rigid body to itself", &joint);
+                j.Refused = true;
+                return;
+            }
+        }
+        const Transform& t = joint.GetTransform();
+        btMatrix3x3 basis = btMatrix3x3::getIdentity();
+        if (joint.Kind() == Joint::JointKind::Character) {
+            const auto& cj = static_cast<const CharacterJoint&>(joint);
+            Vector3 x = (t.Rotation() * cj.Axis).Normalized();
+            if (x == Vector3{}) x = t.Right();
+            Vector3 y = Vector3::ProjectOnPlane(t.Rotation() * cj.SwingAxis, x).Normalized();
+            if (y == Vector3{}) y = Vector3::ProjectOnPlane(t.Up(), x).Normalized();
+            if (y == Vector3{}) y = Vector3::ProjectOnPlane(t.Forward(), x).Normalized();
+            Vector3 z = Vector3::Cross(x, y);
+            basis.setValue(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+        } else {
+            basis.setRotation(ToBt(t.Rotation()));
+        }
+        btTransform frame(basis, ToBt(t.TransformPoint(joint.Anchor)));
+        btTransform inA = a->Body->getWorldTransform().inverse() * frame;
+        btTransform inB = b ? b->Body->getWorldTransform().inverse() * frame : frame;
+        btRigidBody& bodyB = b ? *b->Body : btTypedConstraint::getFixedBody();
+        if (joint.Kind() == Joint::JointKind::Character) {
+            const auto& cj = static_cast<const CharacterJoint&>(joint);
+            auto cone = std::make_unique<btConeTwistConstraint>(*a->Body, bodyB, inA, inB);
+            float twist = std::max(std::fabs(cj.LowTwistLimit), std::fabs(cj.HighTwistLimit));
+            cone->setLimit(std::fabs(cj.Swing1Limit) * Math::Deg2Rad, std::fabs(cj.Swing2Limit) * Math::Deg2Rad,
+                           twist * Math::Deg2Rad);
+            j.Constraint = std::move(cone);
+        } else {
+            j.Constraint = std::make_unique<btFixedConstraint>(*a->Body, bodyB, inA, inB);
+        }
+        World->addConstraint(j.Constraint.get(), true);
+        j.A = a;
+        j.B = b;
+        a->Joints.push_back(&j);
+        if (b) b->Joints.push_back(&j);
+    }
+
+    void BreakJoint(JointRecord& j) {
+        if (!j.Constraint) return;
+        World->removeConstraint(j.Constraint.get());
+        j.Constraint.reset();
+        for (BodyRecord* b : {j.A, j.B}) {
+            if (b) b->Joints.erase(std::remove(b->Joints.begin(), b->Joints.end(), &j), b->Joints.end());
+        }
+        j.A = j.B = nullptr;
+    }
+
+    // ------------------------------------------------------------ queries
+
+    struct Candidate {
+        ColliderRecord* Record;
+        btCollisionObject* Object;
+    };
+
+    void Expand(const std::vector<const btCollisionObject*>& objects, std::vector<Candidate>& out) const {
+        for (const btCollisionObject* o : objects) {
+            const PhysicsRef* ref = RefOf(o);
+            if (!ref) continue;
+            auto* obj = const_cast<btCollisionObject*>(o);
+            if (ref->Collider) {
+                out.push_back({ref->Collider, obj});
+            } else if (ref->Body) {
+                for (ColliderRecord* s : ref->Body->Solids) out.push_back({s, obj});
+            }
+        }
+    }
+
+    static bool Accept(const ColliderRecord& r, int mask, bool hitTriggers) {
+        if (!r.Shape) return false;
+        if (r.Trigger && !hitTriggers) return false;
+        return LayerInMask(r.Owner->Object().Layer(), mask);
+    }
+
+    struct RayResult {
+        float Distance = 0;
+        Vector3 Normal;
+    };
+
+    static std::optional<RayResult> RayBox(const BoxCollider& box, Vector3 from, Vector3 dir, float length) {
+        Vector3 he = box.WorldHalfExtents();
+        Vector3 c = box.WorldCenter(box.Center());
+        Quaternion inv = Quaternion::Inverse(box.GetTransform().Rotation());
+        Vector3 o = inv * (from - c);
+        Vector3 u = inv * dir;
+        float o3[3] = {o.x, o.y, o.z}, u3[3] = {u.x, u.y, u.z}, h3[3] = {he.x, he.y, he.z};
+        if (std::fabs(o.x) <= he.x && std::fabs(o.y) <= he.y && std::fabs(o.z) <= he.z) return std::nullopt;
+        float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+        int axis = -1;
+        float sign = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(u3[i]) < 1e-12f) {
+                if (std::fabs(o3[i]) > h3[i]) return std::nullopt;
+                continue;
+            }
+            float t1 = (-h3[i] - o3[i]) / u3[i];
+            float t2 = (h3[i] - o3[i]) / u3[i];
+            float s = -1;  // entering through the -h face
+            if (t1 > t2) {
+                std::swap(t1, t2);
+                s = 1;
+            }
+            if (t1 > tmin) {
+                tmin = t1;
+                axis = i;
+                sign = s;
+            }
+            tmax = std::min(tmax, t2);
+            if (tmin > tmax) return std::nullopt;
+        }
+        if (axis < 0 || tmin < 0 || tmin > length) return std::nullopt;
+        Vector3 n{axis == 0 ? sign : 0.0f, axis == 1 ? sign : 0.0f, axis == 2 ? sign : 0.0f};
+        return RayResult{tmin, box.GetTransform().Rotation() * n};
+    }
+
+    static std::optional<float> RaySphereT(Vector3 from, Vector3 dir, Vector3 centre, float radius) {
+        Vector3 o = from - centre;
+        float b = Vector3::Dot(o, dir);
+        float c = o.SqrMagnitude() - radius * radius;
+        if (c <= 0) return std::nullopt;  // starts inside
+        float disc = b * b - c;
+        if (disc < 0) return std::nullopt;
+        float t = -b - std::sqrt(disc);
+        if (t < 0) return std::nullopt;
+        return t;
+    }
+
+    std::optional<RayResult> RayCollider(const Candidate& cand, Vector3 from, Vector3 dir, float length) const {
+        const Collider& c = *cand.Record->Owner;
+        switch (c.Kind()) {
+            case Collider::ShapeKind::Box: return RayBox(static_cast<const BoxCollider&>(c), from, dir, length);
+            case Collider::ShapeKind::Sphere: {
+                const auto& s = static_cast<const SphereCollider&>(c);
+                Vector3 centre = s.WorldCenter(s.Center());
+                auto t = RaySphereT(from, dir, centre, s.WorldRadius());
+                if (!t || *t > length) return std::nullopt;
+                return RayResult{*t, (from + dir * *t - centre).Normalized()};
+            }
+            default: {
+                btVector3 a = ToBt(from), b = ToBt(from + dir * length);
+                btCollisionWorld::ClosestRayResultCallback cb(a, b);
+                btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+                btCollisionWorld::rayTestSingle(ta, tb, cand.Object, cand.Record->Shape.get(), ColliderPose(c), cb);
+                if (!cb.hasHit()) return std::nullopt;
+                Vector3 n = FromBt(cb.m_hitNormalWorld).Normalized();
+                if (Vector3::Dot(n, dir) > 0) n = -n;
+                return RayResult{cb.m_closestHitFraction * length, n};
+            }
+        }
+    }
+
+    static RaycastHit MakeHit(ColliderRecord& r, Vector3 point, Vector3 normal, float distance) {
+        RaycastHit hit;
+        hit.Point = point;
+        hit.Normal = normal;
+        hit.Distance = distance;
+        hit.Collider = r.Owner;
+        hit.RigidBody = r.Body ? r.Body->Owner : nullptr;
+        hit.Transform = hit.RigidBody ? &hit.RigidBody->GetTransform() : &r.Owner->GetTransform();
+        return hit;
+    }
+};
+
+// ---------------------------------------------------------------- world
+
+PhysicsWorld& PhysicsWorld::Current() {
+    Application& app = Application::Current();
+    WorldHolder& holder = AppStatic<WorldHolder>();
+    if (!holder.World) {
+        holder.World = std::make_unique<PhysicsWorld>();
+        PhysicsWorld* world = holder.World.get();
+        app.AddFrameHook(FrameStage::PhysicsWorld, [world](float step) { world->Step(step); });
+    }
+    return *holder.World;
+}
+
+PhysicsWorld* PhysicsWorld::Existing() { return AppStatic<WorldHolder>().World.get(); }
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) { _impl->Owner = this; }
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::DeliverTrigger(ContactReceiver& receiver, Collider& other) { receiver.OnTriggerBegin(other); }
+
+void PhysicsWorld::DeliverCollision(ContactReceiver& receiver, const Collision& collision) {
+    receiver.OnCollisionBegin(collision);
+}
+
+void PhysicsWorld::Step(float stepLength) {
+    if (!(stepLength > 0) || !std::isfinite(stepLength)) return;
+    Impl& w = *_impl;
+    w.Refresh();
+    w.ApplyMoves();
+    w.ApplyDamping(stepLength);
+    w.World->stepSimulation(stepLength, 0, stepLength);
+    w.SyncBack();
+    w.CollectContacts();
+}
+
+void PhysicsWorld::SyncTransforms() { _impl->Refresh(); }
+
+Vector3 PhysicsWorld::Gravity() const { return _impl->Gravity; }
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    if (!IsFinite(gravity)) {
+        Log::Error("Physics: gravity must be finite; kept as it was");
+        return;
+    }
+    Impl& w = *_impl;
+    w.Gravity = gravity;
+    w.World->setGravity(ToBt(gravity));
+    for (auto& b : w.Bodies) {
+        if (b->Owner->UseGravity()) b->Body->setGravity(ToBt(gravity));
+        if (b->InWorld && !b->Kinematic) b->Body->activate(true);
+    }
+}
+
+int PhysicsWorld::ColliderCount() const { return static_cast<int>(_impl->Colliders.size()); }
+int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->Bodies.size()); }
+int PhysicsWorld::JointCount() const {
+    return static_cast<int>(std::count_if(_impl->Joints.begin(), _impl->Joints.end(),
+                                          [](const auto& j) { return j->Constraint != nullptr; }));
+}
+
+// ---------------------------------------------------------------- entry and exit
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider._record) return;
+    Impl& w = *_impl;
+    auto rec = std::make_unique<ColliderRecord>();
+    rec->Owner = &collider;
+    rec->Self = Handle<Collider>(&collider);
+    rec->Seq = w.NextSeq++;
+    rec->Ref.Collider = rec.get();
+    collider._record = rec.get();
+    collider._world = this;
+    w.Colliders.push_back(std::move(rec));
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    ColliderRecord* r = collider._record;
+    if (!r) return;
+    Impl& w = *_impl;
+    w.Detach(*r);
+    collider._record = nullptr;
+    collider._world = nullptr;
+    w.Colliders.erase(std::remove_if(w.Colliders.begin(), w.Colliders.end(),
+                                     [r](const auto& p) { return p.get() == r; }),
+                      w.Colliders.end());
+}
+
+void PhysicsWorld::Add(RigidBody& body) {
+    if (body._record) return;
+    Impl& w = *_impl;
+    auto rec = std::make_unique<BodyRecord>();
+    rec->Owner = &body;
+    rec->Self = Handle<RigidBody>(&body);
+    rec->Seq = w.NextSeq++;
+    rec->Ref.Body = rec.get();
+    rec->Empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(PhysicsSettings::DEFAULT_MASS, nullptr, rec->Empty.get(),
+                                                  btVector3(1, 1, 1));
+    info.m_friction = PhysicsSettings::FRICTION;
+    info.m_restitution = PhysicsSettings::RESTITUTION;
+    info.m_linearSleepingThreshold = PhysicsSettings::LINEAR_SLEEP_THRESHOLD;
+    info.m_angularSleepingThreshold = PhysicsSettings::ANGULAR_SLEEP_THRESHOLD;
+    rec->Body = std::make_unique<btRigidBody>(info);
+    rec->Body->setUserPointer(&rec->Ref);
+    rec->Kinematic = body.IsKinematic();
+    body._record = rec.get();
+    body._world = this;
+    w.Bodies.push_back(std::move(rec));
+    w.StructureDirty = true;
+    // Enter at once, so the body can be pushed and read in the handler that enabled it.
+    w.Rebuild(*body._record);
+    if (body._velocity) body._record->Body->setLinearVelocity(ToBt(*body._velocity) * body._record->Body->getLinearFactor());
+    if (body._angularVelocity)
+        body._record->Body->setAngularVelocity(ToBt(*body._angularVelocity) * body._record->Body->getAngularFactor());
+    body._velocity.reset();
+    body._angularVelocity.reset();
+}
+
+void PhysicsWorld::Remove(RigidBody& body) {
+    BodyRecord* b = body._record;
+    if (!b) return;
+    Impl& w = *_impl;
+    std::vector<JointRecord*> joints = b->Joints;
+    for (JointRecord* j : joints) w.BreakJoint(*j);
+    for (ColliderRecord* s : b->Solids) {
+        s->InSolids = false;
+        s->ChildIndex = -1;
+        s->Body = nullptr;
+    }
+    for (ColliderRecord* t : b->Triggers) {
+        if (t->Object && t->ObjectInWorld) w.World->removeCollisionObject(t->Object.get());
+        t->Object.reset();
+        t->ObjectInWorld = false;
+        t->Body = nullptr;
+    }
+    b->Solids.clear();
+    b->Triggers.clear();
+    if (b->InWorld) w.World->removeRigidBody(b->Body.get());
+    b->InWorld = false;
+    body._record = nullptr;
+    body._world = nullptr;
+    body._movePosition.reset();
+    body._moveRotation.reset();
+    w.Bodies.erase(std::remove_if(w.Bodies.begin(), w.Bodies.end(), [b](const auto& p) { return p.get() == b; }),
+                   w.Bodies.end());
+    w.StructureDirty = true;
+}
+
+void PhysicsWorld::Add(Joint& joint) {
+    if (joint._record) return;
+    Impl& w = *_impl;
+    auto rec = std::make_unique<JointRecord>();
+    rec->Owner = &joint;
+    rec->Self = Handle<Joint>(&joint);
+    rec->Seq = w.NextSeq++;
+    joint._record = rec.get();
+    joint._world = this;
+    w.Joints.push_back(std::move(rec));
+    w.StructureDirty = true;
+}
+
+void PhysicsWorld::Remove(Joint& joint) {
+    JointRecord* j = joint._record;
+    if (!j) return;
+    Impl& w = *_impl;
+    w.BreakJoint(*j);
+    joint._record = nullptr;
+    joint._world = nullptr;
+    w.Joints.erase(std::remove_if(w.Joints.begin(), w.Joints.end(), [j](const auto& p) { return p.get() == j; }),
+                   w.Joints.end());
+}
+
+void PhysicsWorld::BodyChanged(RigidBody& body) {
+    BodyRecord* b = body._record;
+    if (!b) return;
+    Impl& w = *_impl;
+    if (b->Kinematic != body.IsKinematic()) {
+        w.StructureDirty = true;  // a triangle mesh may change between surface and hull
+        w.Rebuild(*b);
+        return;
+    }
+    if (!b->ShapeDirty) {
+        w.ApplyMass(*b);
+        w.ApplySettings(*b);
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                                QueryTriggerMode triggers) {
+    Impl& w = *_impl;
+    w.Refresh();
+    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || !(maxDistance > 0))
+        return std::nullopt;
+    Vector3 dir = direction.Normalized();
+    if (dir == Vector3{}) return std::nullopt;
+    float length = std::min(maxDistance, PhysicsSettings::MAX_QUERY_DISTANCE);
+    bool hitTriggers = triggers == QueryTriggerMode::Collide ||
+                       (triggers == QueryTriggerMode::UseGlobal && _queriesHitTriggers);
+    std::vector<const btCollisionObject*> objects;
+    CollectRay ray(ToBt(origin), ToBt(origin + dir * length));
+    ray.Out = &objects;
+    w.Broadphase->rayTest(ToBt(origin), ToBt(origin + dir * length), ray);
+    std::vector<Impl::Candidate> cands;
+    w.Expand(objects, cands);
+    const Impl::Candidate* best = nullptr;
+    Impl::RayResult bestHit;
+    for (const auto& c : cands) {
+        if (!Impl::Accept(*c.Record, layerMask, hitTriggers)) continue;
+        auto hit = w.RayCollider(c, origin, dir, length);
+        if (!hit) continue;
+        if (!best || hit->Distance < bestHit.Distance ||
+            (hit->Distance == bestHit.Distance && c.Record->Seq < best->Record->Seq)) {
+            best = &c;
+            bestHit = *hit;
+        }
+    }
+    if (!best) return std::nullopt;
+    return Impl::MakeHit(*best->Record, origin + dir * bestHit.Distance, bestHit.Normal, bestHit.Distance);
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 centre, float radius, Collider** buffer, int capacity, int layerMask,
+                                QueryTriggerMode triggers) {
+    Impl& w = *_impl;
+    w.Refresh();
+    if (capacity > 0 && !buffer) {
+        Log::Error("Physics: a query was given no buffer");
+        return 0;
+    }
+    if (!IsFinite(centre) || !(radius >= 0) || !std::isfinite(radius)) {
+        Log::Error("Physics: a sphere query needs a finite centre and a radius of 0 or more");
+        return 0;
+    }
+    if (capacity <= 0) return 0;
+    bool hitTriggers = triggers == QueryTriggerMode::Collide ||
+                       (triggers == QueryTriggerMode::UseGlobal && _queriesHitTriggers);
+    std::vector<const btCollisionObject*> objects;
+    CollectAabb box;
+    box.Out = &objects;
+    btVector3 r(radius, radius, radius);
+    w.Broadphase->aabbTest(ToBt(centre) - r, ToBt(centre) + r, box);
+    std::vector<Impl::Candidate> cands;
+    w.Expand(objects, cands);
+    std::vector<std::pair<float, ColliderRecord*>> found;
+    for (const auto& c : cands) {
+        if (!Impl::Accept(*c.Record, layerMask, hitTriggers)) continue;
+        float d = Vector3::Distance(c.Record->Owner->ClosestPoint(centre), centre);
+        if (d <= radius) found.emplace_back(d, c.Record);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->Seq < b.second->Seq;
+    });
+    int n = std::min(capacity, static_cast<int>(found.size()));
+    for (int i = 0; i < n; ++i) buffer[i] = found[static_cast<std::size_t>(i)].second->Owner;
+    return n;
+}
+
+int PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* buffer, int capacity,
+                             float maxDistance, int layerMask, QueryTriggerMode triggers) {
+    Impl& w = *_impl;
+    w.Refresh();
+    if (capacity > 0 && !buffer) {
+        Log::Error("Physics: a query was given no buffer");
+        return 0;
+    }
+    if (!IsFinite(origin) || !(radius >= 0) || !std::isfinite(radius)) {
+        Log::Error("Physics: a sphere query needs a finite centre and a radius of 0 or more");
+        return 0;
+    }
+    if (capacity <= 0 || !IsFinite(direction) || std::isnan(maxDistance) || !(maxDistance >= 0)) return 0;
+    Vector3 dir = direction.Normalized();
+    if (dir == Vector3{}) return 0;
+    float length = std::min(maxDistance, PhysicsSettings::MAX_QUERY_DISTANCE);
+    bool hitTriggers = triggers == QueryTriggerMode::Collide ||
+                       (triggers == QueryTriggerMode::UseGlobal && _queriesHitTriggers);
+    Vector3 end = origin + dir * length;
+    btVector3 r(radius, radius, radius);
+    btVector3 lo = ToBt(origin), hi = ToBt(origin);
+    lo.setMin(ToBt(end));
+    hi.setMax(ToBt(end));
+    std::vector<const btCollisionObject*> objects;
+    CollectAabb box;
+    box.Out = &objects;
+    w.Broadphase->aabbTest(lo - r, hi + r, box);
+    std::vector<Impl::Candidate> cands;
+    w.Expand(objects, cands);
+    btSphereShape sphere(std::max(radius, MIN_EXTENT));
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin)), to(btQuaternion::getIdentity(), ToBt(end));
+    struct Found {
+        float Distance;
+        ColliderRecord* Record;
+        Vector3 Point, Normal;
+    };
+    std::vector<Found> found;
+    for (const auto& c : cands) {
+        ColliderRecord& rec = *c.Record;
+        if (!Impl::Accept(rec, layerMask, hitTriggers)) continue;
+        const Collider& col = *rec.Owner;
+        Vector3 nearest = col.ClosestPoint(origin);
+        if (Vector3::Distance(nearest, origin) <= radius) {
+            found.push_back({0, &rec, nearest, -dir});
+            continue;
+        }
+        if (length <= 0) continue;
+        if (col.Kind() == Collider::ShapeKind::Sphere) {
+            const auto& s = static_cast<const SphereCollider&>(col);
+            Vector3 centre = s.WorldCenter(s.Center());
+            float sr = s.WorldRadius();
+            auto t = Impl::RaySphereT(origin, dir, centre, sr + radius);
+            if (!t || *t > length) continue;
+            Vector3 n = (origin + dir * *t - centre).Normalized();
+            found.push_back({*t, &rec, centre + n * sr, n});
+            continue;
+        }
+        btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+        btCollisionWorld::objectQuerySingle(&sphere, from, to, c.Object, rec.Shape.get(), ColliderPose(col), cb, 0);
+        if (!cb.hasHit()) continue;
+        Vector3 n = FromBt(cb.m_hitNormalWorld).Normalized();
+        if (Vector3::Dot(n, dir) > 0) n = -n;
+        found.push_back({cb.m_closestHitFraction * length, &rec, FromBt(cb.m_hitPointWorld), n});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.Distance != b.Distance ? a.Distance < b.Distance : a.Record->Seq < b.Record->Seq;
+    });
+    int n = std::min(capacity, static_cast<int>(found.size()));
+    for (int i = 0; i < n; ++i) {
+        const Found& f = found[static_cast<std::size_t>(i)];
+        buffer[i] = Impl::MakeHit(*f.Record, f.Point, f.Normal, f.Distance);
+    }
+    return n;
+}
+
+}  // namespace Engine

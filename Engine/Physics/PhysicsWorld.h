@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "Engine/Math/Vector3.h"
+#include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Physics/RaycastHit.h"
+
+namespace Engine {
+
+class Collider;
+class RigidBody;
+class Joint;
+class Component;
+class ContactReceiver;
+struct Collision;
+
+// The physics world of the running application: one per application,
+// created on first use (a collider, rigid body or joint entering it, or a
+// query) and plugged into the frame's physics slot, where each call is one
+// step of the current step length:
+//  1. transform writes are taken in (a write teleports a body; kinematic
+//     bodies follow their transforms), pending MovePosition/MoveRotation applied;
+//  2. the world steps once by exactly that length;
+//  3. moving bodies write their poses back to their transforms;
+//  4. contact pairs that began in this step are reported (ContactReceiver).
+// Every body the underlying library holds carries a typed back-reference
+// (a Handle) to its collider or rigid body component; the reports are made in
+// one place from those. Game code uses the static Physics queries; this class
+// is the engine's side of them.
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Current();
+    // The world of the running application when it has been created, else null.
+    static PhysicsWorld* Existing();
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void Step(float stepLength);
+    void SyncTransforms();
+
+    Vector3 Gravity() const;
+    void SetGravity(Vector3 gravity);
+    bool QueriesHitTriggers() const { return _queriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
+
+    std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                      QueryTriggerMode triggers);
+    int OverlapSphere(Vector3 centre, float radius, Collider** buffer, int capacity, int layerMask,
+                      QueryTriggerMode triggers);
+    int SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* buffer, int capacity,
+                   float maxDistance, int layerMask, QueryTriggerMode triggers);
+
+    // How many colliders, rigid bodies and working joints are in the world.
+    int ColliderCount() const;
+    int BodyCount() const;
+    int JointCount() const;
+
+    // Entry and exit, called by the components' enabled/disabled handlers and destructors.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(RigidBody& body);
+    void Remove(RigidBody& body);
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+    // A rigid body's settings changed (kinematic switch, constraints, ...).
+    void BodyChanged(RigidBody& body);
+
+    struct Impl;
+
+private:
+    friend struct Impl;
+    static void DeliverTrigger(ContactReceiver& receiver, Collider& other);
+    static void DeliverCollision(ContactReceiver& receiver, const Collision& collision);
+
+    std::unique_ptr<Impl> _impl;
+    bool _queriesHitTriggers = true;
+};
+
+}  // namespace Engine

@@ -1,0 +1,124 @@
+// Contact-begin reports: once per new pair, to the right objects.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "Engine/Core/Log.h"
+#include "PhysicsTestScene.h"
+
+using namespace Engine;
+using PhysicsTest::ContactRecorder;
+
+namespace {
+
+class ContactTest : public PhysicsTest::PhysicsFixture {};
+
+class Thrower : public Component, public ContactReceiver {
+protected:
+    void OnCollisionBegin(const Collision&) override { throw std::runtime_error("receiver failed"); }
+};
+
+}  // namespace
+
+TEST_F(ContactTest, TriggerReportsOneBeginPerNewPair) {
+    Table();
+    SceneObject* gate = Box("Gate", {0, 3, 0}, {4, 1, 4});
+    gate->GetComponent<BoxCollider>()->SetTrigger(true);
+    auto* gateLog = gate->AddComponent<ContactRecorder>();
+    SceneObject* ball = Ball("Ball", {0, 5, 0}, 0.25f, true);
+    auto* ballLog = ball->AddComponent<ContactRecorder>();
+
+    RunSeconds(2);  // falls through the gate and lands on the table
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.75f, 0.02f) << "a trigger does not stop it";
+    ASSERT_EQ(ballLog->Triggers.size(), 1u);
+    EXPECT_EQ(ballLog->Triggers[0], gate->GetComponent<BoxCollider>());
+    ASSERT_EQ(gateLog->Triggers.size(), 1u);
+    EXPECT_EQ(gateLog->Triggers[0], ball->GetComponent<SphereCollider>());
+    EXPECT_TRUE(gateLog->Collisions.empty());
+    ASSERT_EQ(ballLog->Collisions.size(), 1u) << "the table";
+
+    // Lifted back above the gate, it passes again: a new pair.
+    ball->GetTransform().SetPosition({0, 5, 0});
+    Body(ball)->SetVelocity({});
+    RunSeconds(2);
+    EXPECT_EQ(ballLog->Triggers.size(), 2u);
+    EXPECT_EQ(gateLog->Triggers.size(), 2u);
+
+    // Resting inside the trigger reports once, however long it stays.
+    SceneObject* other = Ball("Other", {1, 3, 1}, 0.25f, true);
+    Body(other)->SetUseGravity(false);
+    RunSeconds(1);
+    EXPECT_EQ(gateLog->Triggers.size(), 3u);
+    RunSeconds(1);
+    EXPECT_EQ(gateLog->Triggers.size(), 3u);
+}
+
+TEST_F(ContactTest, CollisionBeginComesOnceWithItsContactPoints) {
+    SceneObject* table = Table();
+    auto* tableLog = table->AddComponent<ContactRecorder>();
+    SceneObject* box = Box("Box", {0, 2, 0}, {1, 1, 1}, true);
+    auto* boxLog = box->AddComponent<ContactRecorder>();
+
+    RunSeconds(3);  // lands and rests: many steps in touch
+    ASSERT_EQ(boxLog->Collisions.size(), 1u);
+    const Collision& seenByBox = boxLog->Collisions[0];
+    EXPECT_EQ(seenByBox.Collider, table->GetComponent<BoxCollider>());
+    EXPECT_EQ(seenByBox.ThisCollider, box->GetComponent<BoxCollider>());
+    EXPECT_EQ(seenByBox.RigidBody, nullptr);
+    EXPECT_EQ(seenByBox.Object, table);
+    ASSERT_FALSE(seenByBox.Contacts.empty());
+    for (const ContactPoint& p : seenByBox.Contacts) {
+        EXPECT_NEAR(p.Point.y, 0.5f, 0.05f);
+        EXPECT_NEAR(p.Normal.y, 1.0f, 1e-3f);  // from the table toward the box
+    }
+    ASSERT_EQ(tableLog->Collisions.size(), 1u);
+    EXPECT_EQ(tableLog->Collisions[0].RigidBody, Body(box));
+    EXPECT_NEAR(tableLog->Collisions[0].Contacts[0].Normal.y, -1.0f, 1e-3f);
+    EXPECT_TRUE(boxLog->Triggers.empty());
+}
+
+TEST_F(ContactTest, ReportsGoToTheObjectOfTheRigidBody) {
+    Table();
+    SceneObject* car = Object("Car", {0, 2, 0});
+    car->AddComponent<RigidBody>();
+    auto* carLog = car->AddComponent<ContactRecorder>();
+    SceneObject* wheel = App().CreateObject("Wheel", car);
+    wheel->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+    auto* wheelLog = wheel->AddComponent<ContactRecorder>();
+    auto* sleepy = car->AddComponent<ContactRecorder>();
+    sleepy->SetEnabled(false);
+
+    RunSeconds(2);
+    ASSERT_EQ(carLog->Collisions.size(), 1u);
+    EXPECT_EQ(carLog->Collisions[0].ThisCollider, wheel->GetComponent<BoxCollider>());
+    EXPECT_TRUE(wheelLog->Collisions.empty());
+    EXPECT_TRUE(sleepy->Collisions.empty()) << "disabled receivers hear nothing";
+}
+
+TEST_F(ContactTest, AThrowingReceiverIsLoggedAndTheOthersStillHear) {
+    Table();
+    SceneObject* box = Box("Box", {0, 2, 0}, {1, 1, 1}, true);
+    box->AddComponent<Thrower>();
+    auto* log = box->AddComponent<ContactRecorder>();
+    RunSeconds(2);
+    EXPECT_TRUE(Logs().Has(LogLevel::Error, "receiver failed"));
+    EXPECT_EQ(log->Collisions.size(), 1u);
+}
+
+TEST_F(ContactTest, KinematicAndStaticSolidsDoNotReportButTriggersDo) {
+    SceneObject* wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
+    auto* wallLog = wall->AddComponent<ContactRecorder>();
+    SceneObject* zone = Box("Zone", {5, 0, 0}, {1, 1, 1});
+    zone->GetComponent<BoxCollider>()->SetTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactRecorder>();
+    SceneObject* held = Box("Held", {-3, 0, 0}, {1, 1, 1}, true);
+    Body(held)->SetKinematic(true);
+    RunFrames(2);
+    held->GetTransform().SetPosition({0.2f, 0, 0});  // into the wall
+    RunFrames(3);
+    held->GetTransform().SetPosition({5, 0, 0});  // into the zone
+    RunFrames(3);
+    EXPECT_TRUE(wallLog->Collisions.empty());
+    ASSERT_EQ(zoneLog->Triggers.size(), 1u);
+    EXPECT_EQ(zoneLog->Triggers[0], held->GetComponent<BoxCollider>());
+}

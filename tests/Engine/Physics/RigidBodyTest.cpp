@@ -1,0 +1,332 @@
+// Rigid bodies under the world's steps: falling and resting, forces,
+// explosions, frozen axes, kinematic bodies, joints and repeatability.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Engine/Core/Time.h"
+#include "Engine/Physics/CharacterJoint.h"
+#include "Engine/Physics/FixedJoint.h"
+#include "Engine/Physics/MeshCollider.h"
+#include "Engine/Physics/Physics.h"
+#include "Engine/Physics/PhysicsWorld.h"
+#include "PhysicsTestScene.h"
+
+using namespace Engine;
+
+namespace {
+
+class RigidBodyTest : public PhysicsTest::PhysicsFixture {};
+
+constexpr float STEP = 0.02f;
+
+void ExpectNear(Vector3 actual, Vector3 expected, float eps) {
+    EXPECT_NEAR(actual.x, expected.x, eps);
+    EXPECT_NEAR(actual.y, expected.y, eps);
+    EXPECT_NEAR(actual.z, expected.z, eps);
+}
+
+}  // namespace
+
+TEST_F(RigidBodyTest, BoxFallsAndComesToRestOnAStaticBox) {
+    Table();
+    SceneObject* box = Box("Box", {0.3f, 3, -0.2f}, {1, 1, 1}, true);
+
+    RunSeconds(0.4f);
+    EXPECT_LT(box->GetTransform().Position().y, 2.5f) << "falling";
+    EXPECT_LT(Body(box)->Velocity().y, -1.0f);
+
+    RunSeconds(3);
+    Vector3 p = box->GetTransform().Position();
+    EXPECT_NEAR(p.y, 1.0f, 0.02f);  // resting on the table's top at 0.5
+    EXPECT_NEAR(p.x, 0.3f, 1e-3f);
+    EXPECT_NEAR(p.z, -0.2f, 1e-3f);
+    EXPECT_LT(Body(box)->Velocity().Magnitude(), 0.05f);
+    EXPECT_LT(Quaternion::Angle(box->GetTransform().Rotation(), Quaternion::Identity()), 1.0f);
+}
+
+TEST_F(RigidBodyTest, ForceModesChangeTheVelocityAsDocumented) {
+    struct Case {
+        ForceMode Mode;
+        float Mass;
+        Vector3 Push;
+        Vector3 Expected;  // velocity after one step of 0.02 s
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 2, {4, 0, 0}, {4 / 2.0f * STEP, 0, 0}},
+        {ForceMode::Acceleration, 2, {4, 0, 0}, {4 * STEP, 0, 0}},
+        {ForceMode::Impulse, 2, {4, 0, 0}, {2, 0, 0}},
+        {ForceMode::VelocityChange, 2, {0, 0, 4}, {0, 0, 4}},
+    };
+    std::vector<RigidBody*> bodies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SceneObject* o = Ball("B" + std::to_string(i), {static_cast<float>(i) * 10, 0, 0}, 0.5f, true);
+        RigidBody* rb = Body(o);
+        rb->SetUseGravity(false);
+        rb->SetMass(cases[i].Mass);
+        rb->AddForce(cases[i].Push, cases[i].Mode);
+        bodies.push_back(rb);
+    }
+    RunFrames(1, STEP);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        ExpectNear(bodies[i]->Velocity(), cases[i].Expected, 1e-5f);
+    }
+    // A kinematic body ignores forces.
+    bodies[0]->SetKinematic(true);
+    bodies[0]->AddForce({100, 0, 0}, ForceMode::VelocityChange);
+    Vector3 before = bodies[0]->GetTransform().Position();
+    RunFrames(3, STEP);
+    EXPECT_EQ(bodies[0]->GetTransform().Position(), before);
+}
+
+TEST_F(RigidBodyTest, ExplosionPushesAwayFromTheCentreWithLinearFallOff) {
+    const Vector3 centre{0, 10, 0};
+    const float force = 12, radius = 6;
+    struct Case {
+        Vector3 Offset;  // from the centre
+        float UpwardsModifier;
+        float Radius;
+        Vector3 Expected;  // velocity change (impulse on a unit mass)
+    };
+    auto away = [](Vector3 from, float strength) { return from.Normalized() * strength; };
+    const Case cases[] = {
+        {{2, 0, 0}, 0, radius, away({2, 0, 0}, force * (1 - 2.0f / 6))},
+        {{0, 0, -5}, 0, radius, away({0, 0, -5}, force * (1 - 5.0f / 6))},
+        {{3, 4, 0}, 0, radius, away({3, 4, 0}, force * (1 - 5.0f / 6))},
+        {{0, -8, 0}, 0, radius, {0, 0, 0}},                       // beyond the radius
+        {{3, 0, 0}, 1, radius, away({3, 1, 0}, force * (1 - std::sqrt(10.0f) / 6))},  // centre lowered by 1
+        {{-20, 0, 0}, 0, 0, away({-1, 0, 0}, force)},             // no radius: full strength everywhere
+        {{0, 0, 0}, 0, radius, {0, force, 0}},                    // at the centre: straight up
+    };
+    std::vector<RigidBody*> bodies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // Far apart so they never touch; each explosion is computed from its own shifted centre.
+        Vector3 base{static_cast<float>(i) * 50, 0, 0};
+        SceneObject* o = Ball("B" + std::to_string(i), base + centre + cases[i].Offset, 0.25f, true);
+        RigidBody* rb = Body(o);
+        rb->SetUseGravity(false);
+        rb->AddExplosionForce(force, base + centre, cases[i].Radius, cases[i].UpwardsModifier, ForceMode::Impulse);
+        bodies.push_back(rb);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        ExpectNear(bodies[i]->Velocity(), cases[i].Expected, 1e-4f);
+    }
+    // The ordinary force mode spreads the same push over one step.
+    SceneObject* o = Ball("Force", {1000, 10, 2}, 0.25f, true);
+    Body(o)->SetUseGravity(false);
+    Body(o)->AddExplosionForce(force, {1000, 10, 0}, radius);
+    RunFrames(1, STEP);
+    ExpectNear(Body(o)->Velocity(), {0, 0, force * (1 - 2.0f / 6) * STEP}, 1e-5f);
+}
+
+TEST_F(RigidBodyTest, FrozenAxesKeepTheirValues) {
+    struct Case {
+        RigidBodyConstraints Frozen;
+        bool XMoves, YMoves, ZMoves, Turns;
+    };
+    const Case cases[] = {
+        {RigidBodyConstraints::None, true, true, true, true},
+        {RigidBodyConstraints::FreezePositionX, false, true, true, true},
+        {RigidBodyConstraints::FreezePositionY | RigidBodyConstraints::FreezeRotation, true, false, true, false},
+        {RigidBodyConstraints::FreezeAll, false, false, false, false},
+    };
+    std::vector<SceneObject*> objects;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SceneObject* o = Box("B" + std::to_string(i), {static_cast<float>(i) * 20, 10, 0}, {1, 1, 1}, true);
+        RigidBody* rb = Body(o);
+        rb->SetConstraints(cases[i].Frozen);
+        rb->SetVelocity({2, 0, 3});
+        rb->AddTorque({0, 5, 5}, ForceMode::VelocityChange);
+        objects.push_back(o);
+    }
+    RunFrames(20, STEP);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        Vector3 start{static_cast<float>(i) * 20, 10, 0};
+        Vector3 p = objects[i]->GetTransform().Position();
+        EXPECT_EQ(std::fabs(p.x - start.x) > 0.1f, cases[i].XMoves);
+        EXPECT_EQ(std::fabs(p.y - start.y) > 0.1f, cases[i].YMoves);
+        EXPECT_EQ(std::fabs(p.z - start.z) > 0.1f, cases[i].ZMoves);
+        float angle = Quaternion::Angle(objects[i]->GetTransform().Rotation(), Quaternion::Identity());
+        EXPECT_EQ(angle > 1.0f, cases[i].Turns);
+        if (!cases[i].XMoves) {
+            EXPECT_FLOAT_EQ(p.x, start.x);
+        }
+    }
+}
+
+TEST_F(RigidBodyTest, TwoIdenticalRunsGiveIdenticalPoses) {
+    auto run = [this] {
+        LoadScene([](Scene&) {});
+        Table();
+        for (int i = 0; i < 24; ++i) {
+            SceneObject* o = Box("B" + std::to_string(i),
+                                 {static_cast<float>(i % 4) * 0.7f - 1, 1.5f + static_cast<float>(i) * 0.8f,
+                                  static_cast<float>(i % 3) * 0.4f},
+                                 {0.6f, 0.6f, 0.6f}, true);
+            o->GetTransform().SetRotation(Quaternion::Euler(static_cast<float>(i) * 17, static_cast<float>(i) * 31, 5));
+        }
+        RunFrames(150);
+        std::vector<Vector3> poses;
+        for (auto* rb : App().FindAll<RigidBody>()) {
+            poses.push_back(rb->GetTransform().Position());
+            Quaternion q = rb->GetTransform().Rotation();
+            poses.push_back({q.x, q.y, q.z});
+        }
+        return poses;
+    };
+    std::vector<Vector3> first = run();
+    RestartApp();
+    std::vector<Vector3> second = run();
+    ASSERT_EQ(first.size(), 48u);
+    EXPECT_EQ(first, second);
+    // The pile really moved: not all boxes are where they started.
+    EXPECT_LT(first[2 * 23].y, 1.5f + 23 * 0.8f - 1);
+}
+
+TEST_F(RigidBodyTest, KinematicBodyFollowsItsTransformBeforeTheNextQuery) {
+    SceneObject* mover = Box("Mover", {0, 0, 0}, {1, 1, 1}, true);
+    RigidBody* rb = Body(mover);
+    rb->SetKinematic(true);
+    RunFrames(2);
+
+    mover->GetTransform().SetPosition({5, 0, 0});
+    auto hit = Physics::Raycast({5, 5, 0}, Vector3::Down());
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->RigidBody, rb);
+    EXPECT_NEAR(hit->Distance, 4.5f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Down()).has_value());
+
+    // Gravity and the steps leave it where its transform says.
+    RunFrames(30);
+    EXPECT_EQ(mover->GetTransform().Position(), (Vector3{5, 0, 0}));
+    EXPECT_EQ(rb->Velocity(), Vector3{});
+}
+
+TEST_F(RigidBodyTest, KinematicMovePushesADynamicBody) {
+    Table();
+    SceneObject* box = Box("Box", {0, 1, 0}, {1, 1, 1}, true);
+    SceneObject* pusher = Box("Pusher", {-2, 1, 0}, {1, 1, 1}, true);
+    Body(pusher)->SetKinematic(true);
+    RunFrames(20);
+    for (int i = 0; i < 40; ++i) {
+        Body(pusher)->MovePosition(pusher->GetTransform().Position() + Vector3{0.05f, 0, 0});
+        RunFrames(1, STEP);
+    }
+    EXPECT_NEAR(pusher->GetTransform().Position().x, 0.0f, 1e-4f);
+    EXPECT_GT(box->GetTransform().Position().x, 0.9f);
+}
+
+TEST_F(RigidBodyTest, WritingTheTransformTeleportsADynamicBody) {
+    SceneObject* box = Box("Box", {0, 10, 0}, {1, 1, 1}, true);
+    RunFrames(10);
+    Vector3 v = Body(box)->Velocity();
+    box->GetTransform().SetPosition({20, 50, 3});
+    RunFrames(1, STEP);
+    Vector3 p = box->GetTransform().Position();
+    EXPECT_NEAR(p.x, 20, 1e-4f);
+    EXPECT_NEAR(p.z, 3, 1e-4f);
+    EXPECT_NEAR(p.y, 50 + (v.y - 9.81f * STEP) * STEP, 1e-3f);  // falls on from there, velocity kept
+}
+
+TEST_F(RigidBodyTest, CollidersOnChildrenMoveWithTheirBody) {
+    Table();
+    SceneObject* car = Object("Car", {0, 3, 0});
+    car->AddComponent<RigidBody>();
+    SceneObject* left = App().CreateObject("Left", car);
+    left->GetTransform().SetLocalPosition({-1, 0, 0});
+    auto* leftBox = left->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+    SceneObject* right = App().CreateObject("Right", car);
+    right->GetTransform().SetLocalPosition({1, 0, 0});
+    right->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+
+    EXPECT_EQ(leftBox->AttachedRigidBody(), Body(car));
+    RunSeconds(3);
+    EXPECT_NEAR(car->GetTransform().Position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(left->GetTransform().Position().x, -1.0f, 0.01f);
+    auto hit = Physics::Raycast({1, 5, 0}, Vector3::Down());
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->Collider, right->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit->RigidBody, Body(car));
+    EXPECT_EQ(hit->Transform, &car->GetTransform());
+
+    // Without its body the collider is static where it stands.
+    Body(car)->SetEnabled(false);
+    EXPECT_EQ(leftBox->AttachedRigidBody(), nullptr);
+    hit = Physics::Raycast({-1, 5, 0}, Vector3::Down());
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->RigidBody, nullptr);
+    EXPECT_EQ(hit->Transform, &left->GetTransform());
+}
+
+TEST_F(RigidBodyTest, ConvexMeshRestsOnATriangleMeshFloor) {
+    SceneObject* floor = Object("Floor", {0, 0, 0});
+    floor->AddComponent<MeshCollider>(std::vector<Vector3>{{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                                      std::vector<int>{0, 2, 1, 0, 3, 2}, false);
+    std::vector<Vector3> cube;
+    for (int i = 0; i < 8; ++i) cube.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    SceneObject* rock = Object("Rock", {0, 2, 0});
+    rock->AddComponent<MeshCollider>(cube, std::vector<int>{}, true);
+    rock->AddComponent<RigidBody>();
+    RunSeconds(3);
+    EXPECT_NEAR(rock->GetTransform().Position().y, 0.5f, 0.03f);
+}
+
+TEST_F(RigidBodyTest, CharacterJointHoldsABodyToItsAnchor) {
+    SceneObject* anchor = Box("Anchor", {0, 5, 0}, {0.2f, 0.2f, 0.2f}, true);
+    Body(anchor)->SetKinematic(true);
+    SceneObject* limb = Box("Limb", {0, 4, 0}, {0.2f, 1, 0.2f}, true);
+    auto* joint = limb->AddComponent<CharacterJoint>();
+    joint->Anchor = {0, 0.5f, 0};
+    joint->ConnectedBody = Body(anchor);
+    SceneObject* loose = Box("Loose", {10, 4, 0}, {0.2f, 1, 0.2f}, true);
+
+    RunSeconds(2);
+    EXPECT_TRUE(joint->InWorld());
+    EXPECT_EQ(PhysicsWorld::Current().JointCount(), 1);
+    // The limb's top stays on the point where the joint was made.
+    EXPECT_NEAR(Vector3::Distance(limb->GetTransform().TransformPoint({0, 0.5f, 0}), {0, 4.5f, 0}), 0.0f, 0.02f);
+    EXPECT_LT(loose->GetTransform().Position().y, -10.0f);
+
+    // Without the joint the limb falls too.
+    joint->SetEnabled(false);
+    EXPECT_EQ(PhysicsWorld::Current().JointCount(), 0);
+    RunSeconds(1);
+    EXPECT_LT(limb->GetTransform().Position().y, 0.0f);
+}
+
+TEST_F(RigidBodyTest, FixedJointToTheWorldHoldsThePose) {
+    SceneObject* sign = Box("Sign", {0, 3, 0}, {1, 1, 1}, true);
+    sign->AddComponent<FixedJoint>();
+    RunSeconds(1);
+    EXPECT_NEAR(sign->GetTransform().Position().y, 3.0f, 0.01f);
+}
+
+TEST_F(RigidBodyTest, SleepAndWakeUp) {
+    Table();
+    SceneObject* box = Box("Box", {0, 1, 0}, {1, 1, 1}, true);
+    RigidBody* rb = Body(box);
+    RunFrames(5);
+    rb->Sleep();
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->WakeUp();
+    EXPECT_FALSE(rb->IsSleeping());
+    // Resting bodies fall asleep on their own.
+    RunSeconds(4);
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    EXPECT_FALSE(rb->IsSleeping());
+}
+
+TEST_F(RigidBodyTest, NoStepWhileTheStepLengthIsZero) {
+    SceneObject* box = Box("Box", {0, 10, 0}, {1, 1, 1}, true);
+    Time::SetPhysicsStep(0);
+    RunFrames(10);
+    EXPECT_EQ(box->GetTransform().Position(), (Vector3{0, 10, 0}));
+    Time::SetPhysicsStep(Time::DEFAULT_PHYSICS_STEP);
+    RunFrames(10);
+    EXPECT_LT(box->GetTransform().Position().y, 10.0f);
+}
