@@ -4,6 +4,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/SceneObject.h"
+#include "Vostrel/Scripts/Utilities/SingletonRegistration.h"
 
 namespace Vostrel::Scripts::Utilities {
 
@@ -27,11 +28,11 @@ public:
     // The registered instance, or nullptr when no T is active (or the
     // application is quitting).
     static T* Instance() {
-        State& state = Shared();
-        if (!IsStored(state) && !state.ApplicationIsQuitting) {
-            state.Instance = FindActive();
+        Registration& state = Registration::Shared();
+        if (!state.Stored() && !state.ApplicationIsQuitting) {
+            state.Instance = Registration::FindActive();
         }
-        return Stored(state);
+        return state.Stored();
     }
 
 protected:
@@ -42,48 +43,13 @@ protected:
     // Registers this component, or, when another T is registered already,
     // requests the destruction of this component's scene object. Returns true
     // when this component is the registered instance.
-    bool RegisterInstance() {
-        State& state = Shared();
-        T* self = static_cast<T*>(this);
-        T* stored = Stored(state);
-        if (stored && stored != self) {
-            Object().GetScene().App().Destroy(&Object());
-            return false;
-        }
-        state.Instance = self;
-        return true;
-    }
+    bool RegisterInstance() { return Registration::Shared().Register(static_cast<T*>(this)); }
 
-    void OnApplicationQuit() override {
-        State& state = Shared();
-        state.Instance.Reset();
-        Object().GetScene().App().Destroy(&Object());
-        state.ApplicationIsQuitting = true;
-    }
+    void OnApplicationQuit() override { Registration::Shared().Quit(static_cast<T*>(this)); }
 
 private:
-    struct State {
-        Engine::Handle<T> Instance;
-        bool ApplicationIsQuitting = false;
-    };
-
-    static State& Shared() { return Engine::AppStatic<State>(); }
-
-    static T* Stored(const State& state) {
-        T* t = state.Instance.Get();
-        if (!t || t->PendingDestroy()) return nullptr;
-        return t;
-    }
-    static bool IsStored(const State& state) { return Stored(state) != nullptr; }
-
-    // First active T of the loaded scenes, in creation order, that is not
-    // about to be destroyed.
-    static T* FindActive() {
-        for (T* t : Engine::Application::Current().FindAll<T>()) {
-            if (!t->PendingDestroy()) return t;
-        }
-        return nullptr;
-    }
+    struct SceneBound {};
+    using Registration = Detail::SingletonRegistration<T, SceneBound>;
 };
 
 }  // namespace Vostrel::Scripts::Utilities

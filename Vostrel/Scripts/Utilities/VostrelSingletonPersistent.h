@@ -11,6 +11,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/SceneObject.h"
+#include "Vostrel/Scripts/Utilities/SingletonRegistration.h"
 
 namespace Vostrel::Scripts::Utilities {
 
@@ -51,10 +52,10 @@ template <class T>
 class VostrelSingletonPersistent : public Engine::Component {
 public:
     static T* Instance() {
-        State& state = Shared();
-        if (!Stored(state) && !state.ApplicationIsQuitting) {
+        Registration& state = Registration::Shared();
+        if (!state.Stored() && !state.ApplicationIsQuitting) {
             Engine::Application& app = Engine::Application::Current();
-            T* found = FindActive();
+            T* found = Registration::FindActive();
             if (!found) {
                 Engine::SceneObject* holder = app.CreateObject("_" + Detail::ShortTypeName<T>());
                 // The creation handler may run during the addition and register it.
@@ -63,7 +64,7 @@ public:
             state.Instance = found;
             app.KeepAcrossScenes(&found->Object());
         }
-        return Stored(state);
+        return state.Stored();
     }
 
 protected:
@@ -76,46 +77,17 @@ protected:
     // component's scene object. Returns true when this component is the
     // registered instance.
     bool RegisterInstance() {
-        State& state = Shared();
         T* self = static_cast<T*>(this);
-        T* stored = Stored(state);
-        Engine::Application& app = Object().GetScene().App();
-        if (stored && stored != self) {
-            app.Destroy(&Object());
-            return false;
-        }
-        state.Instance = self;
-        app.KeepAcrossScenes(&Object());
+        if (!Registration::Shared().Register(self)) return false;
+        Object().GetScene().App().KeepAcrossScenes(&Object());
         return true;
     }
 
-    void OnApplicationQuit() override {
-        State& state = Shared();
-        state.Instance.Reset();
-        Object().GetScene().App().Destroy(&Object());
-        state.ApplicationIsQuitting = true;
-    }
+    void OnApplicationQuit() override { Registration::Shared().Quit(static_cast<T*>(this)); }
 
 private:
-    struct State {
-        Engine::Handle<T> Instance;
-        bool ApplicationIsQuitting = false;
-    };
-
-    static State& Shared() { return Engine::AppStatic<State>(); }
-
-    static T* Stored(const State& state) {
-        T* t = state.Instance.Get();
-        if (!t || t->PendingDestroy()) return nullptr;
-        return t;
-    }
-
-    static T* FindActive() {
-        for (T* t : Engine::Application::Current().FindAll<T>()) {
-            if (!t->PendingDestroy()) return t;
-        }
-        return nullptr;
-    }
+    struct Persistent {};
+    using Registration = Detail::SingletonRegistration<T, Persistent>;
 };
 
 }  // namespace Vostrel::Scripts::Utilities
