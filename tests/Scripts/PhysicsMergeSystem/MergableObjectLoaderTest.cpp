@@ -1,0 +1,125 @@
+// The table loader: restoring, saving, the tutorial, and damaged table files.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GarageFixture.h"
+
+namespace GarageTest {
+namespace {
+
+using Contents = std::vector<std::pair<std::string, int>>;
+
+class LoaderTest : public GarageFixture {};
+
+TEST_F(LoaderTest, ASavedTableComesBackInOrderAtNewSpotsOfTheSpawnArea) {
+    MakeAssets();
+    WriteFile("MergeAreaObjList",
+              Bom("[{\"Category\":\"Engine\",\"Level\":2},{\"Category\":\"Wheel\",\"Level\":1},{\"Category\":\"Engine\",\"Level\":4}]"));
+    const std::string before = FileBytes("MergeAreaObjList");
+    LoadMadeGarage();
+    EXPECT_EQ(TestSupport::TableContents(Assets), (Contents{{"Engine", 2}, {"Wheel", 1}, {"Engine", 4}}));
+    for (MergableObject* p : TestSupport::TableParts(Assets)) {
+        EXPECT_LE(std::fabs(p->GetTransform().Position().x), Options.SpawnAreaSize.x);
+        EXPECT_LE(std::fabs(p->GetTransform().Position().z), Options.SpawnAreaSize.y);
+    }
+    // Loading saved nothing.
+    EXPECT_EQ(FileBytes("MergeAreaObjList"), before);
+}
+
+TEST_F(LoaderTest, EveryChangeOfTheTableListIsSavedOutsideTheTutorial) {
+    LoadGarage();
+    MergableObject* p = PlacePart(BODY, 2, {0, 0, 0});
+    EXPECT_EQ(Saved("MergeAreaObjList"), "[{\"Category\":\"Body\",\"Level\":2}]");
+    Assets.IsMergeTutorialActive->SetValue(true);
+    Assets.TableList->RemoveFromList(p);
+    EXPECT_EQ(Saved("MergeAreaObjList"), "[{\"Category\":\"Body\",\"Level\":2}]");
+    Assets.IsMergeTutorialActive->SetValue(true);  // written again, still on: nothing
+    EXPECT_EQ(Saved("MergeAreaObjList"), "[{\"Category\":\"Body\",\"Level\":2}]");
+    Assets.IsMergeTutorialActive->SetValue(false);
+    EXPECT_EQ(Saved("MergeAreaObjList"), "[]");
+}
+
+TEST_F(LoaderTest, ASlotRestoredAfterTheLoaderSubscribedSavesTheUnchangedTableOnceMore) {
+    TestSupport::GarageOptions options;
+    options.SlotsStartFilled = true;
+    MakeAssets(options);
+    WriteFile("MergeAreaObjList", Bom("[{\"Category\":\"Wheel\",\"Level\":3}]"));
+    LoadMadeGarage();
+    EXPECT_EQ(TestSupport::TableContents(Assets), (Contents{{"Wheel", 3}}));
+    EXPECT_EQ(FileBytes("MergeAreaObjList"), Bom("[{\"Category\":\"Wheel\",\"Level\":3}]"));
+}
+
+TEST_F(LoaderTest, AfterTheLoaderIsDisabledChangesAreNotSaved) {
+    LoadGarage();
+    PlacePart(BODY, 1, {0, 0, 0});
+    G.Loader->SetEnabled(false);
+    PlacePart(BODY, 1, {1, 0, 0});
+    EXPECT_EQ(Saved("MergeAreaObjList"), "[{\"Category\":\"Body\",\"Level\":1}]");
+    G.Loader->SetEnabled(true);  // subscribes again only at a new first frame
+    PlacePart(WHEEL, 1, {-1, 0, 0});
+    EXPECT_EQ(Saved("MergeAreaObjList"), "[{\"Category\":\"Body\",\"Level\":1}]");
+}
+
+// Damaged table files: every record that can be read comes back, the rest is
+// skipped with a warning, and the garage plays on.
+struct TableFileCase {
+    const char* Name;
+    std::string Content;
+    Contents Expected;
+    std::vector<std::string> Warnings;
+};
+
+class BadTableFile : public LoaderTest, public ::testing::WithParamInterface<TableFileCase> {};
+
+TEST_P(BadTableFile, RestoresWhatCanBeReadAndPlaysOn) {
+    const TableFileCase& c = GetParam();
+    MakeAssets();
+    WriteFile("MergeAreaObjList", c.Content);
+    LoadMadeGarage();
+    EXPECT_EQ(TestSupport::TableContents(Assets), c.Expected);
+    for (const std::string& w : c.Warnings) EXPECT_TRUE(Logs().Has(Engine::LogLevel::Warning, w)) << w;
+
+    // The garage goes on: a new part saves a clean list.
+    MergableObject* p = PlacePart(BODY, 1, {0, 0, 0});
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(TestSupport::TableContents(Assets).size(), c.Expected.size() + 1);
+    EXPECT_EQ(Saved("MergeAreaObjList").back(), ']');
+}
+
+const std::string UNREADABLE = "Save data unreadable: MergeAreaObjList";
+const std::string SKIPPED = "Unreadable table part record skipped: ";
+const std::string NO_DATA = "No part data for a part to spawn, skipped: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadTableFile,
+    ::testing::Values(
+        TableFileCase{"Truncated",
+                      "\xEF\xBB\xBF[{\"Category\":\"Wheel\",\"Level\":2},{\"Category\":\"Body\",\"Level\":1},{\"Categ",
+                      {{"Wheel", 2}, {"Body", 1}},
+                      {UNREADABLE}},
+        TableFileCase{"NotJson", "\xEF\xBB\xBFhello", {}, {UNREADABLE}},
+        TableFileCase{"Empty", "", {}, {UNREADABLE}},
+        TableFileCase{"AnObject", "{\"Category\":\"Wheel\",\"Level\":2}", {}, {UNREADABLE}},
+        TableFileCase{"UnknownCategory",
+                      "[{\"Category\":\"Wheel\",\"Level\":2},{\"Category\":\"Roof\",\"Level\":1},{\"Category\":\"Engine\",\"Level\":3}]",
+                      {{"Wheel", 2}, {"Engine", 3}},
+                      {UNREADABLE, SKIPPED + "1"}},
+        TableFileCase{"ElementOfAnotherType", "[7,{\"Category\":\"Engine\",\"Level\":1},\"x\",[1]]",
+                      {{"Engine", 1}},
+                      {UNREADABLE, SKIPPED + "0", SKIPPED + "2", SKIPPED + "3"}},
+        TableFileCase{"LevelAsText", "[{\"Category\":\"Wheel\",\"Level\":\"2\"},{\"Category\":\"Wheel\",\"Level\":1}]",
+                      {{"Wheel", 1}},
+                      {UNREADABLE, SKIPPED + "0"}},
+        TableFileCase{"LevelTheLibraryLacks",
+                      "[{\"Category\":\"Wheel\",\"Level\":99},{\"Category\":\"Body\",\"Level\":-1},{\"Category\":\"Body\",\"Level\":2}]",
+                      {{"Body", 2}},
+                      {NO_DATA + "level 99 Wheel", NO_DATA + "level -1 Body"}},
+        TableFileCase{"MissingMembersAndExtraKeys",
+                      "[{\"Level\":3},{\"Category\":\"Engine\"},{\"Category\":\"Wheel\",\"Level\":1,\"Shiny\":true}]",
+                      {{"Body", 3}, {"Wheel", 1}},
+                      {NO_DATA + "level 0 Engine"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace GarageTest
