@@ -462,11 +462,19 @@ void Application::RunHooks(FrameStage stage, float arg) {
 }
 
 template <class F>
-void Application::ForEachRunning(F&& f) {
+void Application::ForEachRunning(unsigned char skipBit, F&& f) {
     std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && c->_running && c->_firstFrameDone && !c->_pendingDestroy) f(c);
+        if (c && c->_running && c->_firstFrameDone && !c->_pendingDestroy && !(c->_skip & skipBit)) {
+            try {
+                f(c);
+            } catch (const std::exception& e) {
+                Log::Error(e.what(), c);
+            } catch (...) {
+                Log::Error("Unknown error", c);
+            }
+        }
     }
 }
 
@@ -503,7 +511,7 @@ void Application::Frame(float realDelta) {
             float step = t.PhysicsStep;
             _physicsAccumulator -= step;
             t.InPhysics = true;
-            ForEachRunning([](Component* c) { Guard(c, [c] { c->OnPhysicsStep(); }); });
+            ForEachRunning(Component::SKIP_PHYSICS, [](Component* c) { c->OnPhysicsStep(); });
             RunHooks(FrameStage::PhysicsWorld, step);
             t.InPhysics = false;
         }
@@ -512,28 +520,14 @@ void Application::Frame(float realDelta) {
     }
 
     // 5. per-frame handlers
-    {
-        std::size_t n = _components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c && c->_running && c->_firstFrameDone && !c->_pendingDestroy) {
-                try {
-                    c->OnFrame();
-                } catch (const std::exception& e) {
-                    Log::Error(e.what(), c);
-                } catch (...) {
-                    Log::Error("Unknown error", c);
-                }
-            }
-        }
-    }
+    ForEachRunning(Component::SKIP_FRAME, [](Component* c) { c->OnFrame(); });
 
     // 6. routines, then tweens and delayed calls
     ResumeRoutines(false);
     RunHooks(FrameStage::Tweens, t.FrameDelta);
 
     // 7. after-frame handlers
-    ForEachRunning([](Component* c) { Guard(c, [c] { c->OnAfterFrame(); }); });
+    ForEachRunning(Component::SKIP_AFTER_FRAME, [](Component* c) { c->OnAfterFrame(); });
 
     // 8. rendering
     RunHooks(FrameStage::Render, realDelta);

@@ -165,7 +165,7 @@ private:
     void CompactComponents();
 
     template <class F>
-    void ForEachRunning(F&& f);
+    void ForEachRunning(unsigned char skipBit, F&& f);
 
     ApplicationOptions _options;
     std::filesystem::path _dataFolder;

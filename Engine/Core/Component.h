@@ -40,9 +40,11 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnFirstFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
+    // The base versions of the three repeating handlers mark themselves as not
+    // overridden, so the frame stops calling them; overrides never call them.
+    virtual void OnPhysicsStep() { _skip |= SKIP_PHYSICS; }
+    virtual void OnFrame() { _skip |= SKIP_FRAME; }
+    virtual void OnAfterFrame() { _skip |= SKIP_AFTER_FRAME; }
     virtual void OnDestroyed() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationQuit() {}
@@ -60,6 +62,8 @@ private:
     bool _firstFrameDone = false;
     bool _pendingDestroy = false;
     std::size_t _appIndex = 0;
+    static constexpr unsigned char SKIP_PHYSICS = 1, SKIP_FRAME = 2, SKIP_AFTER_FRAME = 4;
+    unsigned char _skip = 0;  // repeating handlers this component does not override
 };
 
 }  // namespace Engine
