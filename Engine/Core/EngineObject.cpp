@@ -3,24 +3,6 @@
 #include <vector>
 
 namespace Engine {
-namespace {
-
-struct Slot {
-    EngineObject* Object = nullptr;
-    std::uint32_t Generation = 1;
-};
-
-struct SlotMap {
-    std::vector<Slot> Slots;
-    std::vector<std::uint32_t> Free;
-};
-
-SlotMap& Map() {
-    static SlotMap map;
-    return map;
-}
-
-}  // namespace
 
 EngineObject::EngineObject() {
     SlotMap& map = Map();
@@ -45,11 +27,5 @@ EngineObject::~EngineObject() {
     map.Free.push_back(_slotIndex);
 }
 
-EngineObject* EngineObject::Resolve(std::uint32_t index, std::uint32_t generation) {
-    SlotMap& map = Map();
-    if (index >= map.Slots.size()) return nullptr;
-    const Slot& slot = map.Slots[index];
-    return slot.Generation == generation ? slot.Object : nullptr;
-}
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -22,9 +23,26 @@ public:
     std::uint32_t SlotGeneration() const { return _slotGeneration; }
 
     // Resolves a slot to its live object, or nullptr.
-    static EngineObject* Resolve(std::uint32_t index, std::uint32_t generation);
+    static EngineObject* Resolve(std::uint32_t index, std::uint32_t generation) {
+        const SlotMap& map = Map();
+        if (index >= map.Slots.size()) return nullptr;
+        const Slot& slot = map.Slots[index];
+        return slot.Generation == generation ? slot.Object : nullptr;
+    }
 
 private:
+    struct Slot {
+        EngineObject* Object = nullptr;
+        std::uint32_t Generation = 1;
+    };
+    struct SlotMap {
+        std::vector<Slot> Slots;
+        std::vector<std::uint32_t> Free;
+    };
+    // Process-wide; an inline variable, so reads need no initialisation guard.
+    static inline SlotMap s_slots;
+    static SlotMap& Map() { return s_slots; }
+
     std::string _name;
     std::uint32_t _slotIndex = 0;
     std::uint32_t _slotGeneration = 0;
