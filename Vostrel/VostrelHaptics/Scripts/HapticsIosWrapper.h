@@ -1,18 +1,9 @@
 #pragma once
-#include "Vostrel/VostrelHaptics/Scripts/Core/IHapticsWrapper.h"
+#include "Vostrel/VostrelHaptics/Scripts/HapticsNullWrapper.h"
 
 namespace VostrelHaptics::Scripts {
 
 // The wrapper for the other phone family: every operation does nothing.
-class HapticsIosWrapper : public Core::IHapticsWrapper {
-public:
-    void PlayPreset(HapticPreset) override {}
-    void StopContinuous() override {}
-    void PauseContinuous() override {}
-    void ResumeContinuous() override {}
-    void PlayContinuous(float, float) override {}
-    void UpdateContinuous(float, float) override {}
-    void CreateEngine() override {}
-};
+class HapticsIosWrapper : public HapticsNullWrapper {};
 
 }  // namespace VostrelHaptics::Scripts
