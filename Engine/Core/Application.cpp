@@ -196,6 +196,7 @@ void Application::Destroy(SceneObject* object) {
         stack.pop_back();
         o->_pendingDestroy = true;
         for (auto& c : o->_components) c->_pendingDestroy = true;
+        _stagesDirty = true;
         for (Transform* t : o->GetTransform().Children()) stack.push_back(&t->Object());
     }
     _pendingDestroy.emplace_back(object);
@@ -204,6 +205,7 @@ void Application::Destroy(SceneObject* object) {
 void Application::Destroy(Component* component) {
     if (!component || component->_pendingDestroy) return;
     component->_pendingDestroy = true;
+    _stagesDirty = true;
     _pendingDestroy.emplace_back(component);
 }
 
@@ -306,12 +308,14 @@ void Application::FreeObject(SceneObject* o) {
 void Application::RegisterComponent(Component* c) {
     c->_appIndex = _components.size();
     _components.push_back(c);
+    _stagesDirty = true;
 }
 
 void Application::UnregisterComponent(Component* c) {
     if (c->_appIndex < _components.size() && _components[c->_appIndex] == c) {
         _components[c->_appIndex] = nullptr;
         _componentsDirty = true;
+        _stagesDirty = true;
     }
 }
 
@@ -461,11 +465,34 @@ void Application::RunHooks(FrameStage stage, float arg) {
     }
 }
 
+void Application::MarkStagesDirty() {
+    if (g_current) g_current->_stagesDirty = true;
+}
+
+void Application::RebuildStagesIfDirty() {
+    if (!_stagesDirty) return;
+    _stagesDirty = false;
+    _firstFrameStage.clear();
+    _physicsStage.clear();
+    _frameStage.clear();
+    _afterFrameStage.clear();
+    for (Component* c : _components) {
+        if (!c || !c->_running || c->_pendingDestroy) continue;
+        if (!c->_firstFrameDone) {
+            _firstFrameStage.emplace_back(c);
+            continue;
+        }
+        if (!(c->_skip & Component::SKIP_PHYSICS)) _physicsStage.emplace_back(c);
+        if (!(c->_skip & Component::SKIP_FRAME)) _frameStage.emplace_back(c);
+        if (!(c->_skip & Component::SKIP_AFTER_FRAME)) _afterFrameStage.emplace_back(c);
+    }
+}
+
 template <class F>
-void Application::ForEachRunning(unsigned char skipBit, F&& f) {
-    std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
+void Application::ForEachRunning(std::vector<Handle<Component>>& stage, unsigned char skipBit, F&& f) {
+    RebuildStagesIfDirty();
+    for (std::size_t i = 0, n = stage.size(); i < n; ++i) {
+        Component* c = stage[i].Get();
         if (c && c->_running && c->_firstFrameDone && !c->_pendingDestroy && !(c->_skip & skipBit)) {
             try {
                 f(c);
@@ -493,14 +520,13 @@ void Application::Frame(float realDelta) {
     RunHooks(FrameStage::Input, realDelta);
 
     // 3. first-frame handlers
-    {
-        std::size_t n = _components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c && c->_running && !c->_firstFrameDone && !c->_pendingDestroy) {
-                c->_firstFrameDone = true;
-                Guard(c, [c] { c->OnFirstFrame(); });
-            }
+    RebuildStagesIfDirty();
+    for (std::size_t i = 0, n = _firstFrameStage.size(); i < n; ++i) {
+        Component* c = _firstFrameStage[i].Get();
+        if (c && c->_running && !c->_firstFrameDone && !c->_pendingDestroy) {
+            c->_firstFrameDone = true;
+            _stagesDirty = true;
+            Guard(c, [c] { c->OnFirstFrame(); });
         }
     }
 
@@ -511,7 +537,7 @@ void Application::Frame(float realDelta) {
             float step = t.PhysicsStep;
             _physicsAccumulator -= step;
             t.InPhysics = true;
-            ForEachRunning(Component::SKIP_PHYSICS, [](Component* c) { c->OnPhysicsStep(); });
+            ForEachRunning(_physicsStage, Component::SKIP_PHYSICS, [](Component* c) { c->OnPhysicsStep(); });
             RunHooks(FrameStage::PhysicsWorld, step);
             t.InPhysics = false;
         }
@@ -520,14 +546,14 @@ void Application::Frame(float realDelta) {
     }
 
     // 5. per-frame handlers
-    ForEachRunning(Component::SKIP_FRAME, [](Component* c) { c->OnFrame(); });
+    ForEachRunning(_frameStage, Component::SKIP_FRAME, [](Component* c) { c->OnFrame(); });
 
     // 6. routines, then tweens and delayed calls
     ResumeRoutines(false);
     RunHooks(FrameStage::Tweens, t.FrameDelta);
 
     // 7. after-frame handlers
-    ForEachRunning(Component::SKIP_AFTER_FRAME, [](Component* c) { c->OnAfterFrame(); });
+    ForEachRunning(_afterFrameStage, Component::SKIP_AFTER_FRAME, [](Component* c) { c->OnAfterFrame(); });
 
     // 8. rendering
     RunHooks(FrameStage::Render, realDelta);

@@ -165,7 +165,10 @@ private:
     void CompactComponents();
 
     template <class F>
-    void ForEachRunning(unsigned char skipBit, F&& f);
+    void ForEachRunning(std::vector<Handle<Component>>& stage, unsigned char skipBit, F&& f);
+    void RebuildStagesIfDirty();
+    // Called whenever a component joins or leaves a repeating stage.
+    static void MarkStagesDirty();
 
     ApplicationOptions _options;
     std::filesystem::path _dataFolder;
@@ -177,6 +180,11 @@ private:
 
     std::vector<Component*> _components;  // creation order; null where freed
     bool _componentsDirty = false;
+    // The components each repeating stage calls, in creation order, rebuilt
+    // from _components when membership may have changed. Each call still
+    // checks the component's state, which can change within a stage.
+    bool _stagesDirty = true;
+    std::vector<Handle<Component>> _firstFrameStage, _physicsStage, _frameStage, _afterFrameStage;
     std::vector<Handle<EngineObject>> _pendingDestroy;
     int _compositionDepth = 0;
     std::vector<Handle<SceneObject>> _composed;

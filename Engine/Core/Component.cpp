@@ -25,11 +25,18 @@ void Component::Refresh() {
     bool shouldRun = _enabled && o.ActiveInHierarchy();
     if (shouldRun && !_running) {
         _running = true;
+        Application::MarkStagesDirty();
         Application::Guard(this, [this] { OnEnable(); });
     } else if (!shouldRun && _running) {
         _running = false;
+        Application::MarkStagesDirty();
         Application::Guard(this, [this] { OnDisable(); });
     }
+}
+
+void Component::SkipFromNowOn(unsigned char stageBit) {
+    _skip |= stageBit;
+    Application::MarkStagesDirty();
 }
 
 void Component::StartRoutine(Routine routine) { _object->GetScene().App().StartRoutine(*this, std::move(routine)); }

@@ -42,9 +42,9 @@ protected:
     virtual void OnFirstFrame() {}
     // The base versions of the three repeating handlers mark themselves as not
     // overridden, so the frame stops calling them; overrides never call them.
-    virtual void OnPhysicsStep() { _skip |= SKIP_PHYSICS; }
-    virtual void OnFrame() { _skip |= SKIP_FRAME; }
-    virtual void OnAfterFrame() { _skip |= SKIP_AFTER_FRAME; }
+    virtual void OnPhysicsStep() { SkipFromNowOn(SKIP_PHYSICS); }
+    virtual void OnFrame() { SkipFromNowOn(SKIP_FRAME); }
+    virtual void OnAfterFrame() { SkipFromNowOn(SKIP_AFTER_FRAME); }
     virtual void OnDestroyed() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationQuit() {}
@@ -54,6 +54,7 @@ private:
     friend class Application;
 
     void Refresh();  // runs creation/enabled/disabled handlers as the state requires
+    void SkipFromNowOn(unsigned char stageBit);
 
     SceneObject* _object = nullptr;
     bool _enabled = true;
