@@ -19,33 +19,9 @@ constexpr int TWEENS = 10000;
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int FRAME_MS = 16;
 
-// Our tweens, stepped by the application's frame (which runs the tween stage).
-void OurTweens10000Frame(benchmark::State& state) {
-    Engine::Log::SetEcho(false);
-    TestSupport::TempFolder folder;
-    Engine::ApplicationOptions options;
-    options.DataFolder = folder.Path();
-    Engine::Application app(options);
-    std::vector<float> values(TWEENS, 0.0f);
-    for (int i = 0; i < TWEENS; ++i) {
-        float* v = &values[static_cast<std::size_t>(i)];
-        Engine::Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f)
-            .SetEase(Engine::Ease::OutQuad)
-            .SetLoops(-1);
-    }
-    app.Frame(FRAME);
-    for (auto _ : state) {
-        app.Frame(FRAME);
-        benchmark::DoNotOptimize(values.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * TWEENS,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(OurTweens10000Frame);
-
-// The tween stage alone, without the rest of the frame.
-void OurTweens10000Update(benchmark::State& state) {
+// Our tweens, stepped either by the application's frame (which runs the tween
+// stage) or by the tween stage alone.
+void OurTweens10000(benchmark::State& state, bool throughFrame) {
     Engine::Log::SetEcho(false);
     TestSupport::TempFolder folder;
     Engine::ApplicationOptions options;
@@ -59,16 +35,24 @@ void OurTweens10000Update(benchmark::State& state) {
             .SetLoops(-1);
     }
     Engine::TweenManager& manager = Engine::TweenManager::Current();
-    manager.Update(FRAME, FRAME);
+    auto step = [&] {
+        if (throughFrame) {
+            app.Frame(FRAME);
+        } else {
+            manager.Update(FRAME, FRAME);
+        }
+    };
+    step();
     for (auto _ : state) {
-        manager.Update(FRAME, FRAME);
+        step();
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * TWEENS,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(OurTweens10000Update);
+BENCHMARK_CAPTURE(OurTweens10000, Frame, true);
+BENCHMARK_CAPTURE(OurTweens10000, Update, false);
 
 // Baseline: tweeny, stepped by 16 ms, value stored, rewound when it reaches the end.
 void Tweeny10000Step(benchmark::State& state) {

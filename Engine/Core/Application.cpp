@@ -159,20 +159,15 @@ SceneObject* Application::CreateObject(std::string name, SceneObject* parent) {
     return scene->CreateObject(std::move(name), parent);
 }
 
-SceneObject* Application::Copy(const Template& tpl, SceneObject* parent) {
-    Scene* scene = parent ? &parent->GetScene() : ActiveScene();
-    BeginComposition();
-    SceneObject* root = nullptr;
-    Guard(&tpl, [&] {
-        if (!tpl.Build) throw MissingObjectError("Template '" + tpl.Name() + "' has no builder");
-        root = tpl.Build(*scene);
-    });
-    if (root && parent) root->GetTransform().SetParent(&parent->GetTransform(), false);
-    EndComposition();
-    return root;
-}
+SceneObject* Application::Copy(const Template& tpl, SceneObject* parent) { return CopyPlaced(tpl, parent, nullptr); }
 
 SceneObject* Application::Copy(const Template& tpl, Vector3 position, Quaternion rotation, SceneObject* parent) {
+    std::pair<Vector3, Quaternion> placement{position, rotation};
+    return CopyPlaced(tpl, parent, &placement);
+}
+
+SceneObject* Application::CopyPlaced(const Template& tpl, SceneObject* parent,
+                                     const std::pair<Vector3, Quaternion>* placement) {
     Scene* scene = parent ? &parent->GetScene() : ActiveScene();
     BeginComposition();
     SceneObject* root = nullptr;
@@ -182,23 +177,35 @@ SceneObject* Application::Copy(const Template& tpl, Vector3 position, Quaternion
     });
     if (root) {
         if (parent) root->GetTransform().SetParent(&parent->GetTransform(), false);
-        root->GetTransform().SetPositionAndRotation(position, rotation);
+        if (placement) root->GetTransform().SetPositionAndRotation(placement->first, placement->second);
     }
     EndComposition();
     return root;
 }
 
-void Application::Destroy(SceneObject* object) {
-    if (!object || object->_pendingDestroy) return;
-    std::vector<SceneObject*> stack{object};
+namespace {
+// The object and its descendants, depth-first, own object first, children in order.
+std::vector<SceneObject*> Subtree(SceneObject* root) {
+    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*> stack{root};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
+        tree.push_back(o);
+        const auto& children = o->GetTransform().Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->Object());
+    }
+    return tree;
+}
+}  // namespace
+
+void Application::Destroy(SceneObject* object) {
+    if (!object || object->_pendingDestroy) return;
+    for (SceneObject* o : Subtree(object)) {
         o->_pendingDestroy = true;
         for (auto& c : o->_components) c->_pendingDestroy = true;
-        _stagesDirty = true;
-        for (Transform* t : o->GetTransform().Children()) stack.push_back(&t->Object());
     }
+    _stagesDirty = true;
     _pendingDestroy.emplace_back(object);
 }
 
@@ -214,14 +221,7 @@ void Application::KeepAcrossScenes(SceneObject* object) {
     SceneObject* root = &object->GetTransform().Root()->Object();
     if (&root->GetScene() == _keptScene.get()) return;
     // Move the whole tree, in creation order, into the kept scene.
-    std::vector<SceneObject*> tree;
-    std::vector<SceneObject*> stack{root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        tree.push_back(o);
-        for (Transform* t : o->GetTransform().Children()) stack.push_back(&t->Object());
-    }
+    std::vector<SceneObject*> tree = Subtree(root);
     Scene& from = root->GetScene();
     std::vector<std::unique_ptr<SceneObject>> moved;
     for (auto it = from._objects.begin(); it != from._objects.end();) {
@@ -245,15 +245,7 @@ void Application::RunDestruction() {
             if (!target) continue;
             if (auto* o = dynamic_cast<SceneObject*>(target)) {
                 // Disabled handlers, then destroyed handlers, over the subtree.
-                std::vector<SceneObject*> tree;
-                std::vector<SceneObject*> stack{o};
-                while (!stack.empty()) {
-                    SceneObject* x = stack.back();
-                    stack.pop_back();
-                    tree.push_back(x);
-                    auto& ch = x->GetTransform().Children();
-                    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->Object());
-                }
+                std::vector<SceneObject*> tree = Subtree(o);
                 StopRoutines(o);
                 for (SceneObject* x : tree) {
                     for (auto& c : x->_components) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/AssetRegistry.h"
@@ -152,6 +153,7 @@ private:
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
     void ObjectCreated(SceneObject* o);
+    SceneObject* CopyPlaced(const Template& tpl, SceneObject* parent, const std::pair<Vector3, Quaternion>* placement);
     void BeginComposition();
     void EndComposition();
     bool Composing() const { return _compositionDepth > 0; }

@@ -144,20 +144,10 @@ std::uint32_t ObjectPool::LendGeneration(const SceneObject& object) {
     return info ? info->Generation : 0;
 }
 
-int ObjectPool::CopyCount(const Template& tpl) {
-    PoolState& st = State();
-    auto it = st.Shelves.find(KeyOf(tpl));
-    if (it == st.Shelves.end()) return 0;
-    Prune(st, it->second);
-    int n = 0;
-    for (std::uint64_t key : it->second.Copies) {
-        SceneObject* o = st.Copies[key].Object.Get();
-        if (o && !o->PendingDestroy()) ++n;
-    }
-    return n;
-}
-
-int ObjectPool::WaitingCount(const Template& tpl) {
+namespace {
+// Live copies of a template that pass `keep`.
+template <class Keep>
+int CountCopies(const Template& tpl, Keep keep) {
     PoolState& st = State();
     auto it = st.Shelves.find(KeyOf(tpl));
     if (it == st.Shelves.end()) return 0;
@@ -166,9 +156,18 @@ int ObjectPool::WaitingCount(const Template& tpl) {
     for (std::uint64_t key : it->second.Copies) {
         const CopyInfo& info = st.Copies[key];
         SceneObject* o = info.Object.Get();
-        if (o && !o->PendingDestroy() && !info.LentOut) ++n;
+        if (o && !o->PendingDestroy() && keep(info)) ++n;
     }
     return n;
+}
+}  // namespace
+
+int ObjectPool::CopyCount(const Template& tpl) {
+    return CountCopies(tpl, [](const CopyInfo&) { return true; });
+}
+
+int ObjectPool::WaitingCount(const Template& tpl) {
+    return CountCopies(tpl, [](const CopyInfo& info) { return !info.LentOut; });
 }
 
 }  // namespace Engine

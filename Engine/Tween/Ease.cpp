@@ -1,5 +1,6 @@
 #include "Engine/Tween/Ease.h"
 
+#include "Engine/Core/Log.h"
 #include "Engine/Tween/EaseCurves.h"
 #include "Engine/Tween/Tweens.h"
 
@@ -8,6 +9,12 @@ namespace Engine {
 bool IsKnownEase(Ease ease) {
     int v = static_cast<int>(ease);
     return v >= static_cast<int>(Ease::Unset) && v <= static_cast<int>(Ease::InOutBounce);
+}
+
+Ease CheckedEase(Ease ease) {
+    if (IsKnownEase(ease)) return ease;
+    Log::Error("Unknown ease; using the default ease.");
+    return Ease::Unset;
 }
 
 float EaseValue(Ease ease, float t, float overshoot) {

@@ -32,4 +32,8 @@ float EaseValue(Ease ease, float t, float overshoot = DEFAULT_OVERSHOOT);
 // True for every named ease of the enumeration (Unset included).
 bool IsKnownEase(Ease ease);
 
+// The ease itself when it is known; otherwise logs "Unknown ease; using the
+// default ease." and gives Unset.
+Ease CheckedEase(Ease ease);
+
 }  // namespace Engine

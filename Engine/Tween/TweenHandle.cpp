@@ -10,7 +10,6 @@
 namespace Engine {
 namespace {
 
-constexpr const char* EASE_TEXT = "Unknown ease; using the default ease.";
 constexpr const char* OVERSHOOT_TEXT = "Ease overshoot must be a finite number; using 1.70158.";
 constexpr const char* DELAY_TEXT = "Tween delay must be zero or more; using 0.";
 constexpr const char* LOOPS_TEXT = "Tween loop count must be -1 (endless) or at least 1; using 1.";
@@ -36,10 +35,7 @@ TweenHandle& TweenHandle::SetEase(Ease e, float overshoot) {
         Log::Warning(SEQUENCE_EASE_TEXT);
         return *this;
     }
-    if (!IsKnownEase(e)) {
-        Log::Error(EASE_TEXT);
-        e = Ease::Unset;
-    }
+    e = CheckedEase(e);
     if (e == Ease::Unset) e = m.DefaultEase() == Ease::Unset ? Ease::OutQuad : m.DefaultEase();
     if (!std::isfinite(overshoot)) {
         Log::Error(OVERSHOOT_TEXT);

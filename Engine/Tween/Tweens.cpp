@@ -14,7 +14,6 @@ constexpr const char* DURATION_TEXT = "Tween duration must be zero or more; usin
 constexpr const char* ACCESS_TEXT = "A value tween needs a getter and a setter.";
 constexpr const char* CALL_TEXT = "A delayed call needs a callback.";
 constexpr const char* CALL_DELAY_TEXT = "Delayed call delay must be zero or more; using 0.";
-constexpr const char* EASE_TEXT = "Unknown ease; using the default ease.";
 
 bool HasApp() {
     if (Application::HasCurrent()) return true;
@@ -148,10 +147,7 @@ int KillTarget(const EngineObject& target, bool complete) { return TweenManager:
 void KillAll(bool complete) { TweenManager::Current().KillAll(complete); }
 
 void SetDefaultEase(Ease e) {
-    if (!IsKnownEase(e)) {
-        Log::Error(EASE_TEXT);
-        e = Ease::Unset;
-    }
+    e = CheckedEase(e);
     TweenManager::Current().SetDefaultEase(e == Ease::Unset ? Ease::OutQuad : e);
 }
 

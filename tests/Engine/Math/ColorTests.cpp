@@ -6,23 +6,13 @@
 #include <string>
 
 #include "Engine/Math/Color.h"
+#include "Support/ColorMatchers.h"
 
 namespace Engine {
 namespace {
 
-std::string Str(const Color& c) {
-    std::ostringstream os;
-    os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-    return os.str();
-}
+using TestSupport::ColorNear;
 
-::testing::AssertionResult Near(Color x, Color y, float eps = 1e-5f) {
-    if (std::fabs(x.r - y.r) <= eps && std::fabs(x.g - y.g) <= eps && std::fabs(x.b - y.b) <= eps &&
-        std::fabs(x.a - y.a) <= eps) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << Str(x) << " is not " << Str(y);
-}
 
 TEST(Color, NamedColours) {
     EXPECT_EQ(Color::White(), Color(1, 1, 1, 1));
@@ -38,7 +28,7 @@ TEST(Color, NamedColours) {
 
 TEST(Color, FromRGBA32ScalesEachChannel) {
     EXPECT_EQ(Color::FromRGBA32(255, 0, 255, 0), Color(1, 0, 1, 0));
-    EXPECT_TRUE(Near(Color::FromRGBA32(51, 102, 153), Color(0.2f, 0.4f, 0.6f, 1)));
+    EXPECT_TRUE(ColorNear(Color::FromRGBA32(51, 102, 153), Color(0.2f, 0.4f, 0.6f, 1)));
     EXPECT_EQ(Color::FromRGBA32(0, 0, 0).a, 1.0f);
 }
 
@@ -83,10 +73,10 @@ TEST(Color, HsvOfKnownColours) {
     for (const Case& c : cases) {
         float h = -1, s = -1, v = -1;
         Color::RGBToHSV(c.Rgb, h, s, v);
-        EXPECT_NEAR(h, c.H, 1e-6f) << Str(c.Rgb);
-        EXPECT_NEAR(s, c.S, 1e-6f) << Str(c.Rgb);
-        EXPECT_NEAR(v, c.V, 1e-6f) << Str(c.Rgb);
-        EXPECT_TRUE(Near(Color::HSVToRGB(c.H, c.S, c.V), Color(c.Rgb.r, c.Rgb.g, c.Rgb.b, 1)));
+        EXPECT_NEAR(h, c.H, 1e-6f) << TestSupport::ColorText(c.Rgb);
+        EXPECT_NEAR(s, c.S, 1e-6f) << TestSupport::ColorText(c.Rgb);
+        EXPECT_NEAR(v, c.V, 1e-6f) << TestSupport::ColorText(c.Rgb);
+        EXPECT_TRUE(ColorNear(Color::HSVToRGB(c.H, c.S, c.V), Color(c.Rgb.r, c.Rgb.g, c.Rgb.b, 1)));
     }
 }
 
@@ -100,19 +90,19 @@ TEST(Color, HsvRoundTripsOverAGrid) {
                 Color::RGBToHSV(c, h, s, v);
                 EXPECT_GE(h, 0.0f);
                 EXPECT_LT(h, 1.0f);
-                EXPECT_TRUE(Near(Color::HSVToRGB(h, s, v), c)) << "h " << h << " s " << s << " v " << v;
+                EXPECT_TRUE(ColorNear(Color::HSVToRGB(h, s, v), c)) << "h " << h << " s " << s << " v " << v;
             }
         }
     }
 }
 
 TEST(Color, HsvToRgbWrapsHueAndClampsTheRest) {
-    EXPECT_TRUE(Near(Color::HSVToRGB(1.0f, 1, 1), Color::Red()));
-    EXPECT_TRUE(Near(Color::HSVToRGB(1.0f / 3 + 2, 1, 1), Color::Green()));
-    EXPECT_TRUE(Near(Color::HSVToRGB(-1.0f / 3, 1, 1), Color::Blue()));
-    EXPECT_TRUE(Near(Color::HSVToRGB(0.99999994f, 1, 1), Color::Red(), 1e-5f));
-    EXPECT_TRUE(Near(Color::HSVToRGB(0, 2, 3), Color::Red()));
-    EXPECT_TRUE(Near(Color::HSVToRGB(0.5f, -1, 0.25f), Color(0.25f, 0.25f, 0.25f)));
+    EXPECT_TRUE(ColorNear(Color::HSVToRGB(1.0f, 1, 1), Color::Red()));
+    EXPECT_TRUE(ColorNear(Color::HSVToRGB(1.0f / 3 + 2, 1, 1), Color::Green()));
+    EXPECT_TRUE(ColorNear(Color::HSVToRGB(-1.0f / 3, 1, 1), Color::Blue()));
+    EXPECT_TRUE(ColorNear(Color::HSVToRGB(0.99999994f, 1, 1), Color::Red(), 1e-5f));
+    EXPECT_TRUE(ColorNear(Color::HSVToRGB(0, 2, 3), Color::Red()));
+    EXPECT_TRUE(ColorNear(Color::HSVToRGB(0.5f, -1, 0.25f), Color(0.25f, 0.25f, 0.25f)));
     Color fromNan = Color::HSVToRGB(std::numeric_limits<float>::quiet_NaN(), 1, 1);
     EXPECT_EQ(fromNan.a, 1.0f);
 }

@@ -7,24 +7,14 @@
 #include <string>
 
 #include "Engine/Math/Gradient.h"
+#include "Support/ColorMatchers.h"
 #include "Support/LogCapture.h"
 
 namespace Engine {
 namespace {
 
-std::string Str(const Color& c) {
-    std::ostringstream os;
-    os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-    return os.str();
-}
+using TestSupport::ColorNear;
 
-::testing::AssertionResult Near(Color x, Color y, float eps = 1e-5f) {
-    if (std::fabs(x.r - y.r) <= eps && std::fabs(x.g - y.g) <= eps && std::fabs(x.b - y.b) <= eps &&
-        std::fabs(x.a - y.a) <= eps) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << Str(x) << " is not " << Str(y);
-}
 
 TEST(Gradient, WithoutKeysItIsWhite) {
     Gradient empty;
@@ -32,7 +22,7 @@ TEST(Gradient, WithoutKeysItIsWhite) {
         EXPECT_EQ(empty.Evaluate(t), Color::White());
     }
     Gradient alphaOnly({}, {{0.0f, 0.0f}, {1.0f, 1.0f}});
-    EXPECT_TRUE(Near(alphaOnly.Evaluate(0.25f), Color(1, 1, 1, 0.25f)));
+    EXPECT_TRUE(ColorNear(alphaOnly.Evaluate(0.25f), Color(1, 1, 1, 0.25f)));
     Gradient colourOnly({{Color(0, 0, 0, 0.1f), 0.0f}}, {});
     EXPECT_EQ(colourOnly.Evaluate(0.5f), Color(0, 0, 0, 1));  // key alpha is ignored
 }
@@ -50,7 +40,7 @@ TEST(Gradient, BlendInterpolatesAndHoldsTheEnds) {
         {0.7f, Color(0, 0.25f, 0.75f, 0)}, {1.0f, Color(0, 1, 0, 0)},     {5.0f, Color(0, 1, 0, 0)},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(Near(g.Evaluate(c.T), c.Expected)) << "t " << c.T;
+        EXPECT_TRUE(ColorNear(g.Evaluate(c.T), c.Expected)) << "t " << c.T;
     }
 }
 
@@ -70,7 +60,7 @@ TEST(Gradient, FixedTakesTheFirstKeyAtOrAfterT) {
         EXPECT_EQ(g.Evaluate(c.T), c.Expected) << "t " << c.T;
     }
     g.Mode = GradientMode::Blend;
-    EXPECT_TRUE(Near(g.Evaluate(0.5f), Color(0.5f, 0, 0.5f, 0.5f)));
+    EXPECT_TRUE(ColorNear(g.Evaluate(0.5f), Color(0.5f, 0, 0.5f, 0.5f)));
 }
 
 TEST(Gradient, KeysAreSortedAndTimesClamped) {
@@ -86,8 +76,8 @@ TEST(Gradient, KeysAreSortedAndTimesClamped) {
     ASSERT_EQ(g.AlphaKeys().size(), 2u);
     EXPECT_EQ(g.AlphaKeys()[0].Time, 0.0f);
     EXPECT_EQ(g.AlphaKeys()[0].Alpha, 1.0f);
-    EXPECT_TRUE(Near(g.Evaluate(0.25f), Color(0.5f, 0.5f, 0, 1 - 0.25f / 0.9f)));
-    EXPECT_TRUE(Near(g.Evaluate(nan), g.Evaluate(0.0f)));
+    EXPECT_TRUE(ColorNear(g.Evaluate(0.25f), Color(0.5f, 0.5f, 0, 1 - 0.25f / 0.9f)));
+    EXPECT_TRUE(ColorNear(g.Evaluate(nan), g.Evaluate(0.0f)));
 }
 
 TEST(Gradient, MoreThanEightKeysKeepsTheFirstEightWithAnError) {
