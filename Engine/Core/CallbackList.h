@@ -16,6 +16,8 @@ namespace Engine {
 // - Add appends (duplicates allowed, each called as often as it was added).
 // - Remove takes out the last added equal entry; entries are equal when they
 //   name the same member function on the same object, or carry the same token.
+//   Removing an entry that is not in the list (an unknown token, token 0, an
+//   owner and method never added) changes nothing.
 // - Invoke calls the entries in add order over the list as it stood when the
 //   invocation began (adds and removes build a new list: copy-on-write).
 // - A handler that throws ends that invocation; the exception reaches the
@@ -37,7 +39,9 @@ public:
     template <class T>
     void Remove(T* owner, void (T::*method)(Args...)) {
         Entry probe = MakeEntry(owner, method);
-        RemoveLast([&](const Entry& e) { return e.Owner == probe.Owner && e.MethodId == probe.MethodId; });
+        RemoveLast([&](const Entry& e) {
+            return e.TokenId == 0 && e.Owner == probe.Owner && e.MethodId == probe.MethodId;
+        });
     }
 
     // Adds a free function or lambda; the returned token identifies it for Remove.
@@ -50,6 +54,8 @@ public:
         return t;
     }
     void Remove(Token token) {
+        // Member-function entries carry no token (0), so 0 never names an entry.
+        if (token == 0) return;
         RemoveLast([&](const Entry& e) { return e.TokenId == token; });
     }
 

@@ -102,6 +102,29 @@ TEST_F(CallbackListRules, TokensIdentifyFunctionEntries) {
     EXPECT_TRUE(list.Empty());
 }
 
+TEST_F(CallbackListRules, RemovingATokenThatNamesNoEntryChangesNothing) {
+    Named a("a"), b("b");
+    struct Case {
+        const char* Name;
+        CallbackList<>::Token Token;
+    };
+    // A token list whose last entries are member functions: a token that names
+    // nothing must not reach them.
+    const Case cases[] = {{"zero", 0}, {"never handed out", 999}, {"already removed", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CallbackList<> list;
+        auto removed = list.Add([] { g_calls.push_back("gone"); });
+        ASSERT_EQ(removed, 1u);
+        list.Remove(removed);
+        list.Add([] { g_calls.push_back("fn"); });
+        list.Add(&a, &Named::Hit);
+        list.Add(&b, &Named::Hit);
+        list.Remove(c.Token);
+        EXPECT_EQ(InvokeAndTake(list), (Calls{"fn", "a", "b"}));
+    }
+}
+
 TEST_F(CallbackListRules, AnInvocationRunsOverTheListAsItStoodWhenItBegan) {
     CallbackList<> list;
     Named late("late"), victim("victim");
