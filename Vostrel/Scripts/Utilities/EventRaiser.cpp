@@ -1,11 +1,11 @@
-#include "Vostrel/Scripts/ScriptableEvent/EventRaiser.h"
+#include "Vostrel/Scripts/Utilities/EventRaiser.h"
 
 #include <string>
 
 #include "Engine/Core/MissingObjectError.h"
 #include "Engine/Core/SceneObject.h"
 
-namespace Vostrel::Scripts::ScriptableEvent {
+namespace Vostrel::Scripts::Utilities {
 
 void EventRaiser::OnCreate() { RaiseAt(ExecutionTime::Created); }
 
@@ -36,7 +36,7 @@ Engine::Routine EventRaiser::RaiseAfterDelay(float seconds) {
 
 void EventRaiser::PerformRaise() {
     if (Type == EventType::GameEvent) {
-        GameEvent* event = Event.Get();
+        ScriptableEvent::GameEvent* event = Event.Get();
         if (!event) {
             throw Engine::MissingObjectError("EventRaiser on '" + Object().Name() + "' has no Event to raise");
         }
@@ -46,4 +46,4 @@ void EventRaiser::PerformRaise() {
     ResponseList.Invoke();
 }
 
-}  // namespace Vostrel::Scripts::ScriptableEvent
+}  // namespace Vostrel::Scripts::Utilities

@@ -7,12 +7,13 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Time.h"
 #include "Support/AppFixture.h"
-#include "Vostrel/Scripts/ScriptableEvent/EventRaiser.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEvent.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEventLogs.h"
-#include "Vostrel/Scripts/ScriptableEvent/KeyboardEventRaiser.h"
+#include "Vostrel/Scripts/Utilities/EventRaiser.h"
+#include "Vostrel/Scripts/Utilities/KeyboardEventRaiser.h"
 
 using namespace Vostrel::Scripts::ScriptableEvent;
+using namespace Vostrel::Scripts::Utilities;
 using Engine::LogLevel;
 using Engine::Scene;
 using Moment = EventRaiser::ExecutionTime;

@@ -5,7 +5,7 @@
 #include "Engine/Core/Routine.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEvent.h"
 
-namespace Vostrel::Scripts::ScriptableEvent {
+namespace Vostrel::Scripts::Utilities {
 
 // Raises an event asset, or invokes a response list, at a chosen moment of its
 // own life, optionally after a delay in game time.
@@ -32,7 +32,7 @@ public:
     EventType Type = EventType::GameEvent;
     // Raised with this component's scene object as sender. Raising without one
     // throws Engine::MissingObjectError (logged by the engine).
-    Engine::Handle<GameEvent> Event;
+    Engine::Handle<ScriptableEvent::GameEvent> Event;
     Engine::ResponseList ResponseList;
 
     // Starts a raise when RaiseExecutionTime is Callback; otherwise does nothing.
@@ -51,4 +51,4 @@ private:
     Engine::Routine RaiseAfterDelay(float seconds);
 };
 
-}  // namespace Vostrel::Scripts::ScriptableEvent
+}  // namespace Vostrel::Scripts::Utilities

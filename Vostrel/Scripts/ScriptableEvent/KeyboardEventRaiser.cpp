@@ -1,1 +1,0 @@
-#include "Vostrel/Scripts/ScriptableEvent/KeyboardEventRaiser.h"

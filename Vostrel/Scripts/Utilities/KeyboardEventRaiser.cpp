@@ -1,0 +1,1 @@
+#include "Vostrel/Scripts/Utilities/KeyboardEventRaiser.h"
