@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "Engine/Core/Application.h"
@@ -234,5 +236,128 @@ TEST_F(TimescaleManagerTest, TimeScaleSetterChangesTheScaleOverAShortTransition)
     EXPECT_EQ(Time::Scale(), 0.5f);
     EXPECT_FLOAT_EQ(Time::PhysicsStep(), 0.01f);
 }
+
+}  // namespace
+
+namespace {
+
+TEST_F(TimescaleManagerTest, AChangeToZeroLandsOnZeroAfterItsDurationOfRealTime) {
+    const double start = Time::RealTime();
+    TimescaleManager::ChangeTimescale(0.0f, 0.5f);
+    std::vector<Sample> samples = RunUntilSettled();
+    ASSERT_FALSE(samples.empty());
+    EXPECT_EQ(samples.back().Scale, 0.0f);
+    EXPECT_EQ(samples.back().Step, 0.0f);
+    EXPECT_NEAR(samples.back().Real - start, 0.5, 1.5 / 60.0);
+    for (std::size_t i = 1; i < samples.size(); ++i) EXPECT_LE(samples[i].Scale, samples[i - 1].Scale);
+    ExpectStepFollowsScale(samples);
+}
+
+TEST_F(TimescaleManagerTest, AResumeAfterAChangeToZeroStays) {
+    TimescaleManager::ChangeTimescale(0.0f, 2.0f);
+    RunSeconds(600.0f);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    TimescaleManager::SetTimescale(1.0f);
+    RunFrames(5);
+    EXPECT_EQ(Time::Scale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::PhysicsStep(), 0.02f);
+}
+
+struct Starter {
+    const char* Name;
+    void (*Start)();
+};
+void PrintTo(const Starter& s, std::ostream* os) { *os << s.Name; }
+
+class DirectSetEndsWhatRuns : public TimescaleManagerTest, public ::testing::WithParamInterface<Starter> {};
+
+TEST_P(DirectSetEndsWhatRuns, NothingWritesTheScaleAfterwards) {
+    RunFrames(1);
+    GetParam().Start();
+    RunFrames(6);
+    ASSERT_GT(Tweens::ActiveCount(), 0);
+    TimescaleManager::SetTimescale(0.7f);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    RunSeconds(60.0f);
+    EXPECT_EQ(Time::Scale(), 0.7f);
+    EXPECT_FLOAT_EQ(Time::PhysicsStep(), 0.7f * TimescaleManager::PHYSICS_STEP_PER_SCALE);
+}
+
+const Starter STARTERS[] = {
+    {"ChangeToZero", [] { TimescaleManager::ChangeTimescale(0.0f, 10.0f); }},
+    {"ChangeDown", [] { TimescaleManager::ChangeTimescale(0.5f, 2.0f); }},
+    {"ChangeUp", [] { TimescaleManager::ChangeTimescale(3.0f, 2.0f); }},
+    {"SlowMotion", [] { TimescaleManager::EnterSlowMotion(0.2f, 0.5f, 1.0f); }},
+    {"SlowMotionToZero", [] { TimescaleManager::EnterSlowMotion(0.0f, 0.5f, 5.0f); }},
+    {"FrameFreeze", [] { TimescaleManager::FrameFreeze(60); }},
+    {"TwoAtOnce",
+     [] {
+         TimescaleManager::ChangeTimescale(0.2f, 1.0f);
+         TimescaleManager::EnterSlowMotion(0.5f, 0.5f, 1.0f);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, DirectSetEndsWhatRuns, ::testing::ValuesIn(STARTERS),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Pausing (scale 0) and resuming by every path the manager offers.
+struct PauseResume {
+    Starter Pause;
+    Starter Resume;
+};
+void PrintTo(const PauseResume& p, std::ostream* os) { *os << "pause by " << p.Pause.Name << ", resume by " << p.Resume.Name; }
+
+class PauseAndResume : public TimescaleManagerTest, public ::testing::WithParamInterface<PauseResume> {};
+
+TEST_P(PauseAndResume, GameTimeStopsAndRunsAgainAtScaleOne) {
+    RunFrames(1);
+    GetParam().Pause.Start();
+    RunSeconds(1.0f);  // a pause by change lands on 0 within its duration
+    ASSERT_EQ(Time::Scale(), 0.0f);
+    ASSERT_EQ(Time::PhysicsStep(), 0.0f);
+    const double paused = Time::GameTime();
+    const int steps = Counter->Steps;
+    RunFrames(30);
+    EXPECT_EQ(Time::GameTime(), paused);
+    EXPECT_EQ(Counter->Steps, steps);
+
+    GetParam().Resume.Start();
+    RunFrames(3);
+    EXPECT_GT(Time::GameTime(), paused);
+    std::vector<Sample> samples = RunUntilSettled();
+    EXPECT_EQ(Time::Scale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::PhysicsStep(), 0.02f);
+    ExpectStepFollowsScale(samples);
+    RunSeconds(10.0f);
+    EXPECT_EQ(Time::Scale(), 1.0f);
+    EXPECT_GT(Counter->Steps, steps);
+}
+
+const Starter PAUSES[] = {
+    {"Direct", [] { TimescaleManager::SetTimescale(0.0f); }},
+    {"Change", [] { TimescaleManager::ChangeTimescale(0.0f, 0.5f); }},
+    {"SlowMotion", [] { TimescaleManager::EnterSlowMotion(0.0f, 0.5f, 20.0f); }},
+    {"FrameFreeze", [] { TimescaleManager::FrameFreeze(1200); }},
+};
+
+const Starter RESUMES[] = {
+    {"Direct", [] { TimescaleManager::SetTimescale(1.0f); }},
+    {"Change", [] { TimescaleManager::ChangeTimescale(1.0f, 0.5f); }},
+    {"FrameFreeze", [] { TimescaleManager::FrameFreeze(2); }},
+    {"SlowMotion", [] { TimescaleManager::EnterSlowMotion(0.5f, 0.2f, 0.3f); }},
+};
+
+std::vector<PauseResume> AllPauseResumes() {
+    std::vector<PauseResume> all;
+    for (const Starter& pause : PAUSES) {
+        for (const Starter& resume : RESUMES) all.push_back({pause, resume});
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PauseAndResume, ::testing::ValuesIn(AllPauseResumes()), [](const auto& info) {
+    return std::string("PauseBy") + info.param.Pause.Name + "ResumeBy" + info.param.Resume.Name;
+});
 
 }  // namespace
