@@ -22,10 +22,17 @@ struct State {
 
 State& Shared() { return Engine::AppStatic<State>(); }
 
-void Keep(float intensity, float sharpness) {
+// Notes what a request left on the device. `reached`: the facade handed it on
+// without a failure.
+void Keep(bool reached, float intensity, float sharpness) {
     State& s = Shared();
-    // A switched-off facade drops the request, so the device keeps what it had.
-    if (!Haptics::IsActive()) return;
+    if (!reached) {
+        // A switched-off facade drops the request, so the device keeps what it
+        // had. A failed one may have left anything: the next refresh starts
+        // afresh at the samples.
+        if (Haptics::IsActive()) s.KeptKnown = false;
+        return;
+    }
     s.KeptKnown = true;
     s.KeptIntensity = intensity;
     s.KeptSharpness = sharpness;
@@ -61,8 +68,7 @@ void HapticCurvePlayer::PlayCurve(Scriptables::HapticCurve* curve) {
     const float t = NormalizedTime();
     const float intensity = curve->Intensity.Evaluate(t);
     const float sharpness = curve->Sharpness.Evaluate(t);
-    Haptics::PlayContinuous(intensity, sharpness);
-    Keep(intensity, sharpness);
+    Keep(Haptics::PlayContinuous(intensity, sharpness), intensity, sharpness);
 }
 
 void HapticCurvePlayer::TickTimer(float deltaTime) {
@@ -91,12 +97,13 @@ void HapticCurvePlayer::Refresh() {
     const float t = NormalizedTime();
     const float intensity = curve->Intensity.Evaluate(t);
     const float sharpness = curve->Sharpness.Evaluate(t);
+    bool reached = false;
     if (s.KeptKnown && s.KeptIntensity != 0.0f && std::isfinite(s.KeptIntensity)) {
-        Haptics::UpdateContinuous(intensity / s.KeptIntensity, sharpness - s.KeptSharpness);
+        reached = Haptics::UpdateContinuous(intensity / s.KeptIntensity, sharpness - s.KeptSharpness);
     } else {
-        Haptics::PlayContinuous(intensity, sharpness);
+        reached = Haptics::PlayContinuous(intensity, sharpness);
     }
-    Keep(intensity, sharpness);
+    Keep(reached, intensity, sharpness);
 }
 
 }  // namespace VostrelHaptics::Scripts

@@ -13,7 +13,9 @@ namespace VostrelHaptics::Scripts {
 // multiplier of the kept intensity and an addend to the kept sharpness, so the
 // player hands it the multiplier and addend that bring the parameters it last
 // set to the new samples. When the kept intensity is 0 (no multiplier reaches
-// a new value) the refresh starts the vibration afresh at the samples instead.
+// a new value) the refresh starts the vibration afresh at the samples instead;
+// so does the refresh after one whose device call failed, since the device may
+// then hold the old parameters, the new ones or none.
 class HapticCurvePlayer {
 public:
     static constexpr int FRAME_COUNT_PER_REFRESH = 10;

@@ -13,6 +13,7 @@ namespace {
 struct State {
     bool IsPlayingContinuous = false;
     bool IsActive = false;
+    bool IsPausedContinuous = false;
     std::shared_ptr<Core::IHapticsWrapper> CurrentWrapper;
 };
 
@@ -39,6 +40,7 @@ bool CallWrapper(F&& call) {
 
 bool Haptics::IsPlayingContinuous() { return Shared().IsPlayingContinuous; }
 bool Haptics::IsActive() { return Shared().IsActive; }
+bool Haptics::IsPausedContinuous() { return Shared().IsPausedContinuous; }
 Core::IHapticsWrapper* Haptics::CurrentWrapper() { return Shared().CurrentWrapper.get(); }
 
 void Haptics::SetCurrentWrapper(std::shared_ptr<Core::IHapticsWrapper> wrapper) {
@@ -55,28 +57,40 @@ void Haptics::Trigger(HapticPreset preset) {
     CallWrapper([preset](Core::IHapticsWrapper& w) { w.PlayPreset(preset); });
 }
 
-void Haptics::PlayContinuous(float intensity, float sharpness) {
-    if (!IsActive()) return;
-    if (CallWrapper([=](Core::IHapticsWrapper& w) { w.PlayContinuous(intensity, sharpness); })) {
-        Shared().IsPlayingContinuous = true;
-    }
+bool Haptics::PlayContinuous(float intensity, float sharpness) {
+    if (!IsActive()) return false;
+    if (!CallWrapper([=](Core::IHapticsWrapper& w) { w.PlayContinuous(intensity, sharpness); })) return false;
+    Shared().IsPlayingContinuous = true;
+    Shared().IsPausedContinuous = false;
+    return true;
 }
 
-void Haptics::UpdateContinuous(float intensity, float sharpness) {
-    if (!IsActive()) return;
-    CallWrapper([=](Core::IHapticsWrapper& w) { w.UpdateContinuous(intensity, sharpness); });
+bool Haptics::UpdateContinuous(float intensity, float sharpness) {
+    if (!IsActive()) return false;
+    return CallWrapper([=](Core::IHapticsWrapper& w) { w.UpdateContinuous(intensity, sharpness); });
 }
 
 void Haptics::PauseContinuous() {
-    if (CallWrapper([](Core::IHapticsWrapper& w) { w.PauseContinuous(); })) Shared().IsPlayingContinuous = false;
+    State& s = Shared();
+    // A second pause keeps what the first one paused.
+    const bool paused = s.IsPlayingContinuous || s.IsPausedContinuous;
+    if (CallWrapper([](Core::IHapticsWrapper& w) { w.PauseContinuous(); })) {
+        s.IsPlayingContinuous = false;
+        s.IsPausedContinuous = paused;
+    }
 }
 
 void Haptics::ResumeContinuous() {
     if (!IsActive()) return;
-    if (CallWrapper([](Core::IHapticsWrapper& w) { w.ResumeContinuous(); })) Shared().IsPlayingContinuous = true;
+    if (CallWrapper([](Core::IHapticsWrapper& w) { w.ResumeContinuous(); })) {
+        Shared().IsPlayingContinuous = true;
+        Shared().IsPausedContinuous = false;
+    }
 }
 
 void Haptics::StopContinuous() {
+    // Whatever the device answers, nothing stopped is to be resumed.
+    Shared().IsPausedContinuous = false;
     if (CallWrapper([](Core::IHapticsWrapper& w) { w.StopContinuous(); })) Shared().IsPlayingContinuous = false;
 }
 

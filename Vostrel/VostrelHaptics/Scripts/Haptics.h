@@ -21,19 +21,28 @@ namespace VostrelHaptics::Scripts {
 // A vibrator must never break its caller: whatever the wrapper throws is
 // logged as an error and the operation returns; a flag that the operation
 // would have set after the failing call keeps its value.
+//
+// A pause remembers whether a continuous vibration was playing, so that the
+// focus handling resumes only that one: a stop (also the end of a curve), a
+// new play or a resume forgets it.
 class Haptics {
 public:
     static bool IsPlayingContinuous();
     static bool IsActive();
+    // A continuous vibration was playing when it was paused, and has been
+    // neither stopped, played nor resumed since.
+    static bool IsPausedContinuous();
     static Core::IHapticsWrapper* CurrentWrapper();
     static void SetCurrentWrapper(std::shared_ptr<Core::IHapticsWrapper> wrapper);
 
     // Stores the switch; switching off also stops the continuous vibration.
     static void SetActive(bool flag);
     static void Trigger(HapticPreset preset);
-    static void PlayContinuous(float intensity, float sharpness);
+    // Both return whether the request reached the wrapper without failing
+    // (true without a wrapper; false while switched off or when it threw).
+    static bool PlayContinuous(float intensity, float sharpness);
     // Handed to the wrapper unchanged as its multiplier and addend.
-    static void UpdateContinuous(float intensity, float sharpness);
+    static bool UpdateContinuous(float intensity, float sharpness);
     static void PauseContinuous();
     static void ResumeContinuous();
     static void StopContinuous();

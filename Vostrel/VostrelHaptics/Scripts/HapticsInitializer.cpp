@@ -33,7 +33,9 @@ void HapticsInitializer::OnFrame() {
 
 void HapticsInitializer::OnApplicationFocus(bool hasFocus) {
     if (hasFocus) {
-        Haptics::ResumeContinuous();
+        // Only what the focus loss paused comes back: a vibration stopped or
+        // a curve ended in the meantime stays off.
+        if (Haptics::IsPausedContinuous()) Haptics::ResumeContinuous();
     } else {
         Haptics::PauseContinuous();
     }

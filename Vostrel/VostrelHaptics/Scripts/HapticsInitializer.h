@@ -9,8 +9,9 @@
 namespace VostrelHaptics::Scripts {
 
 // The persistent component that installs the device wrapper before its first
-// frame, drives the curve player on real time and pauses / resumes the
-// continuous vibration with the application's focus.
+// frame, drives the curve player on real time and pauses the continuous
+// vibration when the application loses focus, resuming it at focus gain only
+// when it was playing then and has not been stopped since.
 //
 // The Android wrapper is installed when the Android bridge is available;
 // elsewhere a wrapper that does nothing.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -197,3 +198,53 @@ TEST_F(HapticCurvePlayerTest, TheAssetTriggersItself) {
     EXPECT_TRUE(HapticCurvePlayer::IsPlaying());
     EXPECT_EQ(HapticCurvePlayer::CurrentCurve(), curve);
 }
+
+namespace {
+
+// A refresh whose device call fails leaves the device in a state the player
+// cannot know; the next refresh must still bring it onto the curve.
+struct FailingCall {
+    const char* Name;
+    const char* Member;  // the platform member that fails during the first refresh
+};
+void PrintTo(const FailingCall& c, std::ostream* os) { *os << c.Name; }
+
+class ARefreshThatFails : public HapticCurvePlayerTest, public ::testing::WithParamInterface<FailingCall> {};
+
+TEST_P(ARefreshThatFails, LeavesTheNextRefreshOnTheCurve) {
+    auto fake = TestSupport::FakeAndroidRuntime::Install(30);
+    auto android = std::make_shared<Vostrel::VostrelHaptics::Plugins::Android::HapticsAndroidWrapper>();
+    Haptics::SetCurrentWrapper(android);
+    auto* curve = MakeAsset<HapticCurve>("ramp");
+    curve->Duration = 3.0f;
+    curve->Intensity = Engine::Curve::Linear(0, 0.8f, 1, 0.2f);
+    curve->Sharpness = Engine::Curve::Linear(0, 2, 1, 5);
+    Haptics::PlayCurve(curve);
+
+    fake->ThrowOn(GetParam().Member, "device busy");
+    for (int i = 0; i < 10; ++i) HapticCurvePlayer::TickTimer(0.1f);
+    EXPECT_TRUE(Logs().Has(Engine::LogLevel::Error, "device busy"));
+    fake->ClearThrows();
+
+    for (int i = 0; i < 10; ++i) HapticCurvePlayer::TickTimer(0.1f);
+    const float t = HapticCurvePlayer::NormalizedTime();
+    EXPECT_NEAR(android->CurrentIntensity(), curve->Intensity.Evaluate(t), 1e-5f);
+    EXPECT_NEAR(android->CurrentSharpness(), curve->Sharpness.Evaluate(t), 1e-5f);
+    // And the next refresh builds on that again.
+    for (int i = 0; i < 10; ++i) HapticCurvePlayer::TickTimer(0.1f);
+    const float later = HapticCurvePlayer::NormalizedTime();
+    EXPECT_NEAR(android->CurrentIntensity(), curve->Intensity.Evaluate(later), 1e-5f);
+    EXPECT_NEAR(android->CurrentSharpness(), curve->Sharpness.Evaluate(later), 1e-5f);
+}
+
+const FailingCall FAILING_CALLS[] = {
+    {"CancelBeforeTheReplay", "cancel"},
+    {"EffectCreation", "createWaveform"},
+    {"Vibrate", "vibrate"},
+    {"VibratorLookUp", "getSystemService"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calls, ARefreshThatFails, ::testing::ValuesIn(FAILING_CALLS),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Time.h"
@@ -30,11 +32,24 @@ using ::testing::ElementsAre;
 namespace {
 
 class HapticsInitializerTest : public TestSupport::AppFixture {
+public:
+    using AppFixture::App;
+    using AppFixture::MakeAsset;
+    using AppFixture::RunFrames;
+
 protected:
     HapticsInitializer* Place(const std::string& name = "haptics") {
         return App().CreateObject(name)->AddComponent<HapticsInitializer>();
     }
 };
+
+VostrelHaptics::Scriptables::HapticCurve* MakeFlatCurve(HapticsInitializerTest& t, float duration) {
+    auto* curve = t.MakeAsset<VostrelHaptics::Scriptables::HapticCurve>("curve");
+    curve->Duration = duration;
+    curve->Intensity = Engine::Curve::Constant(0, 1, 0.5f);
+    curve->Sharpness = Engine::Curve::Constant(0, 1, 1.0f);
+    return curve;
+}
 
 }  // namespace
 
@@ -93,20 +108,103 @@ TEST_F(HapticsInitializerTest, DrivesTheCurveOnRealTime) {
     EXPECT_EQ(recorder->Calls().back(), "StopContinuous");
 }
 
-TEST_F(HapticsInitializerTest, FocusPausesAndResumes) {
+TEST_F(HapticsInitializerTest, FocusLossPausesAndFocusGainWhileSwitchedOffResumesNothing) {
     Place();
     RunFrames(1);
     auto recorder = RecordingHaptics::Install();  // in place of the installed wrapper
     App().SetFocus(false);
-    App().SetFocus(true);  // haptics off: no resume
+    App().SetFocus(true);
     EXPECT_THAT(recorder->Calls(), ElementsAre("PauseContinuous"));
-    recorder->Clear();
+}
+
+// What runs before the focus loss (and what happens while the game has no
+// focus) decides whether focus gain resumes the continuous vibration.
+struct FocusCase {
+    const char* Name;
+    void (*Before)(HapticsInitializerTest&);
+    void (*WhileUnfocused)(HapticsInitializerTest&);
+    bool Resumes;
+};
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.Name; }
+
+class FocusResumes : public HapticsInitializerTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusResumes, OnlyWhatWasStillPlaying) {
+    Place();
+    RunFrames(1);
+    auto recorder = RecordingHaptics::Install();  // in place of the installed wrapper
     Haptics::SetActive(true);
-    recorder->Clear();
+    GetParam().Before(*this);
     App().SetFocus(false);
-    App().SetFocus(true);  // resumes although nothing ran before
-    EXPECT_THAT(recorder->Calls(), ElementsAre("PauseContinuous", "ResumeContinuous"));
-    EXPECT_TRUE(Haptics::IsPlayingContinuous());
+    GetParam().WhileUnfocused(*this);
+    recorder->Clear();
+    App().SetFocus(true);
+    const bool resumed = !recorder->Calls().empty() && recorder->Calls().back() == "ResumeContinuous";
+    EXPECT_EQ(resumed, GetParam().Resumes);
+    EXPECT_EQ(Haptics::IsPlayingContinuous(), GetParam().Resumes || HapticCurvePlayer::IsPlaying());
+}
+
+const FocusCase FOCUS_CASES[] = {
+    {"NothingPlayed", [](HapticsInitializerTest&) {}, [](HapticsInitializerTest&) {}, false},
+    {"ContinuousPlaying", [](HapticsInitializerTest&) { Haptics::PlayContinuous(0.5f, 1.0f); },
+     [](HapticsInitializerTest&) {}, true},
+    {"ContinuousStopped",
+     [](HapticsInitializerTest&) {
+         Haptics::PlayContinuous(0.5f, 1.0f);
+         Haptics::StopContinuous();
+     },
+     [](HapticsInitializerTest&) {}, false},
+    {"StoppedWhileUnfocused", [](HapticsInitializerTest&) { Haptics::PlayContinuous(0.5f, 1.0f); },
+     [](HapticsInitializerTest&) { Haptics::StopContinuous(); }, false},
+    {"PausedTwice", [](HapticsInitializerTest&) { Haptics::PlayContinuous(0.5f, 1.0f); },
+     [](HapticsInitializerTest& t) {
+         t.App().SetFocus(true);
+         t.App().SetFocus(false);
+     },
+     true},
+    {"CurveRunning", [](HapticsInitializerTest& t) { Haptics::PlayCurve(MakeFlatCurve(t, 5.0f)); },
+     [](HapticsInitializerTest& t) { t.RunFrames(3); }, true},
+    {"CurveEnded",
+     [](HapticsInitializerTest& t) {
+         Haptics::PlayCurve(MakeFlatCurve(t, 0.1f));
+         t.RunFrames(10);
+     },
+     [](HapticsInitializerTest&) {}, false},
+    {"CurveEndedWhileUnfocused", [](HapticsInitializerTest& t) { Haptics::PlayCurve(MakeFlatCurve(t, 0.1f)); },
+     [](HapticsInitializerTest& t) { t.RunFrames(10); }, false},
+    {"SwitchedOffWhileUnfocused", [](HapticsInitializerTest&) { Haptics::PlayContinuous(0.5f, 1.0f); },
+     [](HapticsInitializerTest&) {
+         Haptics::SetActive(false);
+         Haptics::SetActive(true);
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FocusResumes, ::testing::ValuesIn(FOCUS_CASES),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// On the phone: an ended curve must not come back as an endless buzz.
+TEST_F(HapticsInitializerTest, AnEndedCurveStaysOffOnThePhoneAfterAFocusChange) {
+    auto fake = FakeAndroidRuntime::Install(30);
+    Place();
+    RunFrames(1);
+    Haptics::SetActive(true);
+    auto* curve = MakeAsset<VostrelHaptics::Scriptables::HapticCurve>("curve");
+    curve->Duration = 0.1f;
+    curve->Intensity = Engine::Curve::Constant(0, 1, 0.8f);
+    curve->Sharpness = Engine::Curve::Constant(0, 1, 1.0f);
+    fake->ClearCalls();
+    Haptics::PlayCurve(curve);
+    EXPECT_THAT(fake->MethodTexts(), ::testing::Contains("android.os.VibrationEffect.createWaveform(long[] {25500}, "
+                                                         "int[] {204}, int 0)"));
+    RunFrames(10);
+    ASSERT_FALSE(HapticCurvePlayer::IsPlaying());
+    App().SetFocus(false);
+    App().SetFocus(true);
+    RunFrames(5);
+    const std::vector<std::string> calls = fake->MethodTexts();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "vibrator.cancel()");
 }
 
 TEST_F(HapticsInitializerTest, UpdateHapticsOnAppliesTheSetting) {
