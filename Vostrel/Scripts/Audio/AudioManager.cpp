@@ -18,8 +18,8 @@ MuteState& Mute() { return Engine::AppStatic<MuteState>(); }
 }  // namespace
 
 void AudioManager::OnCreate() {
-    VostrelSingletonPersistent<AudioManager>::OnCreate();
-    // A later instance (about to remove itself) builds its pool too; it is never used.
+    // A later instance removes its own object: it needs no pool.
+    if (!RegisterInstance()) return;
     const int size = std::max(AudioSourcesPoolSize, 1);
     _audioSources.clear();
     _audioSources.reserve(static_cast<std::size_t>(size));
@@ -73,9 +73,10 @@ void AudioManager::StopAudio(Engine::AudioClip* clip) {
     }
 }
 
-void AudioManager::UpdateMute() {
-    const Vostrel::Scripts::ReferenceValue::BoolRef* on = IsOn.Get();
-    const bool muted = on ? !on->Value() : false;
+void AudioManager::UpdateMute() { ApplySoundSetting(IsOn.Get()); }
+
+void AudioManager::ApplySoundSetting(const Vostrel::Scripts::ReferenceValue::BoolRef* isOn) {
+    const bool muted = isOn ? !isOn->Value() : false;
     Mute().Muted = muted;
     if (AudioManager* registered = Instance()) registered->ApplyMute(muted);
 }

@@ -15,7 +15,8 @@ namespace Vostrel::Scripts::Audio {
 //
 // A pooled source is busy while it plays or while its loop flag is set (a
 // source once given a looping play stays busy). When every source is busy the
-// second source is reused (the first when the pool has only one).
+// second source is reused (the first when the pool has only one). A later
+// manager, which removes itself at creation, builds no pool.
 class AudioManager : public Vostrel::Scripts::Utilities::VostrelSingletonPersistent<AudioManager> {
 public:
     // Sources built at creation; below 1 counts as 1.
@@ -35,6 +36,10 @@ public:
     // otherwise. The state is kept for the application and applied to a pool
     // built later. Until the first call nothing is muted.
     void UpdateMute();
+    // The same from any scene, with the setting given: a later scene's own
+    // manager removes itself at creation, so its switches call this rather
+    // than a method of that manager. An absent setting counts as on.
+    static void ApplySoundSetting(const Vostrel::Scripts::ReferenceValue::BoolRef* isOn);
 
     const std::vector<Engine::Handle<Engine::AudioSource>>& Sources() const { return _audioSources; }
 

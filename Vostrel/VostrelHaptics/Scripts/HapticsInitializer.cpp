@@ -11,6 +11,11 @@
 #include "Vostrel/VostrelHaptics/Scripts/HapticsNullWrapper.h"
 
 namespace VostrelHaptics::Scripts {
+namespace {
+
+constexpr const char* NO_SETTING = "HapticsInitializer has no IsHapticsOn value";
+
+}  // namespace
 
 void HapticsInitializer::OnFirstFrame() {
     if (Engine::AndroidBridge::IsAvailable()) {
@@ -44,10 +49,18 @@ void HapticsInitializer::OnApplicationFocus(bool hasFocus) {
 void HapticsInitializer::UpdateHapticsOn() {
     const Vostrel::Scripts::ReferenceValue::BoolRef* setting = IsHapticsOn.Get();
     if (!setting) {
-        Engine::Log::Error("HapticsInitializer has no IsHapticsOn value", this);
+        Engine::Log::Error(NO_SETTING, this);
         return;
     }
-    Haptics::SetActive(setting->Value());
+    ApplyHapticsSetting(setting);
+}
+
+void HapticsInitializer::ApplyHapticsSetting(const Vostrel::Scripts::ReferenceValue::BoolRef* isHapticsOn) {
+    if (!isHapticsOn) {
+        Engine::Log::Error(NO_SETTING);
+        return;
+    }
+    Haptics::SetActive(isHapticsOn->Value());
 }
 
 }  // namespace VostrelHaptics::Scripts

@@ -23,6 +23,10 @@ public:
     // Switches the facade with the setting (called from scene data). Without a
     // setting: error "HapticsInitializer has no IsHapticsOn value", nothing changes.
     void UpdateHapticsOn();
+    // The same from any scene, with the setting given: a later scene's own
+    // initializer removes itself at creation, so its switches call this rather
+    // than a method of that initializer. Without a setting: the same error.
+    static void ApplyHapticsSetting(const Vostrel::Scripts::ReferenceValue::BoolRef* isHapticsOn);
 
     Core::IHapticsWrapper* CurrentWrapper() const { return _currentWrapper.get(); }
 

@@ -9,6 +9,8 @@
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Application.h"
+#include "Engine/Core/ResponseList.h"
+#include "Engine/Core/SceneObject.h"
 #include "Support/AppFixture.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 
@@ -44,6 +46,7 @@ protected:
     }
     AudioClip* Clip = nullptr;
     AudioClip* Other = nullptr;
+    struct SoundSwitch* Switch = nullptr;
 };
 
 }  // namespace
@@ -165,6 +168,46 @@ TEST_F(AudioManagerTest, UpdateMuteOnALaterInstanceActsOnTheRegisteredPool) {
     later->UpdateMute();
     EXPECT_EQ(AudioManager::Instance(), registered);
     for (const auto& h : registered->Sources()) EXPECT_TRUE(h->Mute);
+}
+
+namespace {
+// A settings switch as scene data wires it: a response list run on each toggle.
+struct SoundSwitch : Engine::Component {
+    Engine::ResponseList OnToggled;
+};
+}  // namespace
+
+TEST_F(AudioManagerTest, TheSwitchOfALaterSceneActsOnTheRegisteredPool) {
+    auto* isOn = MakeAsset<BoolRef>("IsSoundOn");
+    isOn->SetValue(true);
+    // Both scenes carry their own manager and a sound switch, as the garage does.
+    auto scene = [this, isOn](Engine::Scene& s) {
+        auto* m = s.CreateObject("audio")->AddComponent<AudioManager>();
+        m->AudioSourcesPoolSize = 4;
+        m->IsOn = isOn;
+        auto* sw = s.CreateObject("sound switch")->AddComponent<SoundSwitch>();
+        sw->OnToggled.AddStatic([isOn] { AudioManager::ApplySoundSetting(isOn); });
+        Switch = sw;
+    };
+    LoadScene(scene, 0);
+    AudioManager* registered = AudioManager::Instance();
+    RunFrames(2);
+    App().RegisterScene(1, "Garage", scene);
+    App().LoadSceneNow(1);
+    AudioManager* later = App().FindAll<AudioManager>().back();
+    ASSERT_NE(later, registered);
+    EXPECT_TRUE(later->Sources().empty());  // the later manager built no pool
+    EXPECT_EQ(later->Object().GetComponent<AudioSource>(), nullptr);
+    RunFrames(2);
+    ASSERT_EQ(App().FindAll<AudioManager>().size(), 1u);
+    ASSERT_EQ(AudioManager::Instance(), registered);
+
+    for (bool on : {false, true, false}) {
+        SCOPED_TRACE(on);
+        isOn->SetValue(on);
+        Switch->OnToggled.Invoke();
+        for (const auto& h : registered->Sources()) EXPECT_EQ(h->Mute, !on);
+    }
 }
 
 TEST_F(AudioManagerTest, TheMuteStateIsAppliedToAPoolBuiltLater) {

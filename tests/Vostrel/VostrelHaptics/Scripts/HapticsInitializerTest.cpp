@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine/Core/Application.h"
+#include "Engine/Core/ResponseList.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Services/AndroidBridge.h"
 #include "Support/AppFixture.h"
@@ -233,4 +234,43 @@ TEST_F(HapticsInitializerTest, OneInstanceSurvivesSceneLoads) {
     RunFrames(2);
     EXPECT_EQ(HapticsInitializer::Instance(), first);
     EXPECT_EQ(App().FindAll<HapticsInitializer>().size(), 1u);
+}
+
+namespace {
+// A settings switch as scene data wires it: a response list run on each toggle.
+struct HapticsSwitch : Engine::Component {
+    Engine::ResponseList OnToggled;
+};
+}  // namespace
+
+TEST_F(HapticsInitializerTest, TheSwitchOfALaterSceneActsOnTheHapticsState) {
+    auto* setting = MakeAsset<BoolRef>("IsHapticsOn");
+    HapticsSwitch* sw = nullptr;
+    // Both scenes carry their own initializer and a haptics switch, as the garage does.
+    auto scene = [&sw, setting](Engine::Scene& s) {
+        s.CreateObject("haptics")->AddComponent<HapticsInitializer>()->IsHapticsOn = setting;
+        sw = s.CreateObject("haptics switch")->AddComponent<HapticsSwitch>();
+        sw->OnToggled.AddStatic([setting] { HapticsInitializer::ApplyHapticsSetting(setting); });
+    };
+    LoadScene(scene, 0);
+    RunFrames(1);
+    HapticsInitializer* registered = HapticsInitializer::Instance();
+    Core::IHapticsWrapper* wrapper = Haptics::CurrentWrapper();
+    ASSERT_NE(wrapper, nullptr);
+    App().RegisterScene(1, "Garage", scene);
+    App().LoadSceneNow(1);
+    RunFrames(2);
+    ASSERT_EQ(App().FindAll<HapticsInitializer>().size(), 1u);
+    ASSERT_EQ(HapticsInitializer::Instance(), registered);
+    EXPECT_EQ(Haptics::CurrentWrapper(), wrapper);  // the later one installed nothing
+
+    for (bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        setting->SetValue(on);
+        sw->OnToggled.Invoke();
+        EXPECT_EQ(Haptics::IsActive(), on);
+    }
+    HapticsInitializer::ApplyHapticsSetting(nullptr);
+    EXPECT_TRUE(Logs().Has(Engine::LogLevel::Error, "HapticsInitializer has no IsHapticsOn value"));
+    EXPECT_TRUE(Haptics::IsActive());
 }
