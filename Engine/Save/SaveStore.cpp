@@ -22,7 +22,6 @@ constexpr std::string_view TEXT_INVALID_KEY = "Invalid save key: ";
 constexpr std::string_view TEXT_WRITE_FAILED = "Save write failed: ";
 constexpr std::string_view TEXT_DELETE_FAILED = "Save delete failed: ";
 constexpr std::string_view RESERVED = "the name of one of the store's own files";
-constexpr std::string_view NOT_JSON = "not valid JSON";
 constexpr std::string_view NOT_A_FLAG = "not true or false";
 constexpr std::string_view NOT_AN_INTEGER = "not a 32-bit integer";
 
@@ -231,11 +230,10 @@ void SaveStore::DeleteAll() {
     }
 }
 
-SaveStore::ReadOutcome SaveStore::ReadDocument(const std::string& key, nlohmann::json& out) const {
+SaveStore::ReadOutcome SaveStore::ReadText(const std::string& key, std::string& text) const {
     if (!CheckKey(key)) {
         return ReadOutcome::Refused;
     }
-    std::string text;
     const SaveFiles::ReadResult read = SaveFiles::ReadFile(_folder / key, text);
     if (read.Status == SaveFiles::ReadStatus::Missing) {
         Log::Warning(Message(TEXT_NOT_FOUND, key));
@@ -245,11 +243,18 @@ SaveStore::ReadOutcome SaveStore::ReadDocument(const std::string& key, nlohmann:
         ReportUnreadable(key, read.Reason);
         return ReadOutcome::Unreadable;
     }
-    std::string_view json = text;
-    if (json.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
-        json.remove_prefix(BYTE_ORDER_MARK.size());
+    if (std::string_view(text).substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
+        text.erase(0, BYTE_ORDER_MARK.size());
     }
-    out = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    return ReadOutcome::Read;
+}
+
+SaveStore::ReadOutcome SaveStore::ReadDocument(const std::string& key, nlohmann::json& out) const {
+    std::string text;
+    if (const ReadOutcome outcome = ReadText(key, text); outcome != ReadOutcome::Read) {
+        return outcome;
+    }
+    out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (out.is_discarded()) {
         ReportUnreadable(key, NOT_JSON);
         return ReadOutcome::Unreadable;

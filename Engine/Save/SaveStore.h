@@ -180,6 +180,52 @@ public:
         return defaultValue;
     }
 
+    // Like LoadList, except that an unreadable list keeps what can be read of
+    // it instead of giving a default: every element of the top-level array
+    // that reads as a record, in order, up to where the text breaks off;
+    // onSkipped(index) is called for each element that does not read. A key
+    // that is missing, refused or unreadable as a file gives an empty list.
+    // The file is read once and parsed once, element by element.
+    template <class T, class OnSkipped>
+    std::vector<T> LoadReadableList(const std::string& key, OnSkipped&& onSkipped) const {
+        std::string text;
+        if (ReadText(key, text) != ReadOutcome::Read) {
+            return {};
+        }
+        std::vector<T> records;
+        bool topIsArray = false;
+        bool everyElementRead = true;
+        int index = 0;
+        auto onEvent = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+            using Event = nlohmann::json::parse_event_t;
+            if (depth == 0 && event == Event::array_start) {
+                topIsArray = true;
+            }
+            if (!topIsArray || depth != 1) {
+                return true;
+            }
+            if (event != Event::object_end && event != Event::array_end && event != Event::value) {
+                return true;
+            }
+            T record{};
+            if (ReadRecordInto(parsed, record)) {
+                records.push_back(std::move(record));
+            } else {
+                everyElementRead = false;
+                onSkipped(index);
+            }
+            ++index;
+            return false;  // the element itself is not kept in the parsed result
+        };
+        const nlohmann::json whole = nlohmann::json::parse(text, onEvent, /*allow_exceptions=*/false);
+        if (whole.is_discarded()) {
+            ReportUnreadable(key, NOT_JSON);
+        } else if (!topIsArray || !everyElementRead) {
+            ReportUnreadable(key, NOT_A_LIST);
+        }
+        return records;
+    }
+
     // Removes the key's file; a missing file is no error.
     void DeleteKey(const std::string& key);
     // Removes every regular file directly in the folder (sub-folders and the
@@ -189,11 +235,14 @@ public:
 private:
     enum class ReadOutcome { Read, Missing, Unreadable, Refused };
 
+    static constexpr std::string_view NOT_JSON = "not valid JSON";
     static constexpr std::string_view NOT_A_RECORD = "not a readable record";
     static constexpr std::string_view NOT_A_LIST = "not a list of readable records";
 
-    // Validates the key, reads the file, drops a leading byte-order mark and
-    // parses the JSON; logs the outcome's warning or error.
+    // Validates the key, reads the file and drops a leading byte-order mark;
+    // logs the outcome's warning or error.
+    ReadOutcome ReadText(const std::string& key, std::string& text) const;
+    // ReadText, then parses the JSON.
     ReadOutcome ReadDocument(const std::string& key, nlohmann::json& out) const;
     void WriteDocument(const std::string& key, const nlohmann::ordered_json& document);
     void ReportUnreadable(const std::string& key, std::string_view reason) const;

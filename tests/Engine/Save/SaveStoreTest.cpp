@@ -391,6 +391,43 @@ TEST_F(SaveStoreTest, TextThatIsNotJsonIsUnreadableForEveryKind) {
     }
 }
 
+TEST_F(SaveStoreTest, ReadableListKeepsWhatReadsOfADamagedList) {
+    using L = std::vector<PartRecord>;
+    struct Row {
+        const char* Name;
+        std::string Content;
+        L Expected;
+        std::vector<int> Skipped;
+        std::vector<std::string> Log;
+    };
+    const std::string unreadable = "warning: Save data unreadable: List: ";
+    const std::vector<Row> rows = {
+        {"whole list", BOM + R"([{"Category":"Wheel","Level":3},{"Level":2}])",
+         L{{PartCategory::Wheel, 3}, {PartCategory::Body, 2}}, {}, {}},
+        {"empty list", BOM + "[]", L{}, {}, {}},
+        {"cut off", BOM + R"([{"Category":"Wheel","Level":3},{"Level":2},{"Categ)",
+         L{{PartCategory::Wheel, 3}, {PartCategory::Body, 2}}, {}, {unreadable + "not valid JSON"}},
+        {"bad elements", R"([7,{"Category":"Engine","Level":1},{"Category":"Roof"},[1]])",
+         L{{PartCategory::Engine, 1}}, {0, 2, 3}, {unreadable + "not a list of readable records"}},
+        {"an object", BOM + R"({"Category":"Wheel","Level":2})", L{}, {}, {unreadable + "not a list of readable records"}},
+        {"not json", "hello", L{}, {}, {unreadable + "not valid JSON"}},
+        {"too large", "[" + std::string(8 * 1024 * 1024, ' ') + "]", L{}, {}, {unreadable + "larger than 8 MiB"}},
+    };
+    SaveStore store(Folder);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        WriteBytes(Folder / "List", row.Content);
+        std::vector<int> skipped;
+        EXPECT_EQ(store.LoadReadableList<PartRecord>("List", [&](int index) { skipped.push_back(index); }),
+                  row.Expected);
+        EXPECT_EQ(skipped, row.Skipped);
+        EXPECT_EQ(TakeLog(), row.Log);
+    }
+    fs::remove(Folder / "List");
+    EXPECT_THAT(store.LoadReadableList<PartRecord>("List", [](int) {}), IsEmpty());
+    EXPECT_THAT(TakeLog(), ElementsAre("warning: Save key not found: List"));
+}
+
 TEST_F(SaveStoreTest, ReaderThatThrowsCountsAsUnreadable) {
     SaveStore store(Folder);
     WriteBytes(Folder / "Note", BOM + R"({"Text":5})");
