@@ -60,8 +60,9 @@ namespace Engine {
 //   returns false, DeleteKey removes nothing.
 //
 // Deleting
-//   DeleteKey and DeleteAll remove regular files only; a file that cannot be
-//   removed (or a folder in a key's place) logs "Save delete failed: <key>".
+//   DeleteKey and DeleteAll remove regular files only, never the lock file; a
+//   file that cannot be removed (or a folder in a key's place, or the lock
+//   file) logs "Save delete failed: <key>: <reason>".
 //
 // Records
 //   A record type T is default-constructible and supplies two free functions
