@@ -163,7 +163,7 @@ TEST_F(CarStatsSoTest, UnreadableSlotRecordCountsAsLevelZero) {
     std::ofstream(DataFolder() / "Wheel_Level_", std::ios::binary) << "{\"Category\":\"Turbo\",\"Level\":1}";
     Stats->InitializeStats();
     EXPECT_EQ(Wheel->Value(), 0);
-    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Wheel_Level_"));
+    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Wheel_Level_: not a readable record"));
     // Body (10, 20, 1) and engine (5, 15, 1).
     ExpectStats(50 + 15 - 0.1f * 45, 45, 4);
 }

@@ -274,12 +274,12 @@ TEST_P(BadTierFile, IsReadWithAWarningAndTheGarageStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTierFile,
-    ::testing::Values(TierFileCase{"Garbage", "three", 0, "Save data unreadable: ObjSpawnData1"},
-                      TierFileCase{"Truncated", "\xEF\xBB", 0, "Save data unreadable: ObjSpawnData1"},
-                      TierFileCase{"Fraction", "\xEF\xBB\xBF" "2.5", 0, "Save data unreadable: ObjSpawnData1"},
+    ::testing::Values(TierFileCase{"Garbage", "three", 0, "Save data unreadable: ObjSpawnData1: not valid JSON"},
+                      TierFileCase{"Truncated", "\xEF\xBB", 0, "Save data unreadable: ObjSpawnData1: not valid JSON"},
+                      TierFileCase{"Fraction", "\xEF\xBB\xBF" "2.5", 0, "Save data unreadable: ObjSpawnData1: not a 32-bit integer"},
                       TierFileCase{"Negative", "\xEF\xBB\xBF-4", 0,
                                    "Saved spawn count below zero, keeping the configured one: ObjSpawnData1"},
-                      TierFileCase{"TooLarge", "\xEF\xBB\xBF" "99999999999", 0, "Save data unreadable: ObjSpawnData1"}),
+                      TierFileCase{"TooLarge", "\xEF\xBB\xBF" "99999999999", 0, "Save data unreadable: ObjSpawnData1: not a 32-bit integer"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SpawnerTest, ASpawnCountAtTheTopOfTheRangeSaturates) {

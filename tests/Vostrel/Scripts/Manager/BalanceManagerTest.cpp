@@ -80,13 +80,18 @@ TEST_F(BalanceManagerTest, NegativeBalanceRoundTrips) {
 }
 
 TEST_F(BalanceManagerTest, CorruptFilesReadZero) {
-    for (const std::string content : {"abc", "\xEF\xBB\xBF" "12.5", "\xEF\xBB\xBF" "99999999999", "", "{\"a\":1}"}) {
+    const std::pair<std::string, std::string> rows[] = {{"abc", "not valid JSON"},
+                                                        {"\xEF\xBB\xBF" "12.5", "not a 32-bit integer"},
+                                                        {"\xEF\xBB\xBF" "99999999999", "not a 32-bit integer"},
+                                                        {"", "not valid JSON"},
+                                                        {"{\"a\":1}", "not a 32-bit integer"}};
+    for (const auto& [content, reason] : rows) {
         BalanceManager::SetCurrentBalance(5);
         WriteRaw(content);
         Logs().Clear();
         LoadManagerScene();
         EXPECT_EQ(BalanceManager::CurrentBalance(), 0) << content;
-        EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Balance_Money")) << content;
+        EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Balance_Money: " + reason)) << content;
         App().LoadSceneNow(1);
     }
 }
