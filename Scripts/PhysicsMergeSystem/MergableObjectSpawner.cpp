@@ -8,6 +8,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/SubscriberFailure.h"
 #include "Engine/Pool/ObjectPool.h"
 #include "Scripts/CustomRefValues/MergableObjectListRef.h"
 #include "Scripts/PhysicsMergeSystem/MergableObject.h"
@@ -22,9 +23,10 @@ struct SpawnerLists {
 
 SpawnerLists& Lists() { return Engine::AppStatic<SpawnerLists>(); }
 
-void NotifySpawned() {
+// A failing subscriber is logged; the spawn's own steps go on.
+void NotifySpawned(const Engine::EngineObject* spawner) {
     std::shared_ptr<Engine::CallbackList<>> list = Lists().Spawned;
-    if (list) list->Invoke();
+    if (list && !list->Empty()) Engine::GuardWrite(spawner, [&list] { list->Invoke(); });
 }
 
 std::string Describe(const MergableObjectSaveData& record) {
@@ -104,7 +106,7 @@ MergableObject* MergableObjectSpawner::Spawn(const MergableObjectSaveData& saveD
     // Explicit on every spawn: a pooled copy keeps the permission of its last lend.
     part->SetDragActivity(!TutorialActive());
     if (addToList) {
-        if (auto* list = MergeAreaObjList.Get()) list->AddToList(part);
+        if (auto* list = MergeAreaObjList.Get()) Engine::GuardWrite(this, [list, part] { list->AddToList(part); });
     }
     return part;
 }
@@ -132,7 +134,7 @@ void MergableObjectSpawner::SpawnObject() {
     if (!part) return;
 
     if (!everyTierDone) tier.IncrementSpawnCount();
-    NotifySpawned();
+    NotifySpawned(this);
     if (!everyTierDone && tier.IsDone()) {
         ++_currentDataIndex;
         UpgradeSmallestObjects();
@@ -145,14 +147,14 @@ void MergableObjectSpawner::SpawnObject() {
 
 MergableObject* MergableObjectSpawner::SpawnObject(const MergableObjectSaveData& saveData) {
     MergableObject* part = Spawn(saveData, GetRandomPosition(), Engine::Quaternion::Identity(), true);
-    if (part) NotifySpawned();
+    if (part) NotifySpawned(this);
     return part;
 }
 
 MergableObject* MergableObjectSpawner::SpawnObject(const MergableObjectSaveData& saveData,
                                                    const Engine::Transform& targetTransform, bool addToList) {
     MergableObject* part = Spawn(saveData, targetTransform.Position(), targetTransform.Rotation(), addToList);
-    if (part) NotifySpawned();
+    if (part) NotifySpawned(this);
     return part;
 }
 
@@ -170,7 +172,7 @@ void MergableObjectSpawner::UpgradeSmallestObjects() {
             if (old->IsDragging() || old->IsMergePending()) continue;
             MergableObject* fresh = SpawnObject(MergableObjectSaveData(level, old->GetCategory()), old->GetTransform(), true);
             if (!fresh) continue;
-            list->RemoveFromList(old);
+            Engine::GuardWrite(this, [list, old] { list->RemoveFromList(old); });
             Engine::ObjectPool::TakeBack(&old->Object());
         }
     }

@@ -86,6 +86,34 @@ TEST_F(SpawnerTest, ThePurchaseThatCompletesATierUpgradesTheTableAndTheSlots) {
     EXPECT_EQ(Saved("ObjSpawnData2"), "1");
 }
 
+TEST_F(SpawnerTest, FailingObserversStopNeitherThePurchaseNorItsCountsNorTheTierUpgrade) {
+    LoadGarage(WithTiers({{1, 2, 0}, {2, 100, 0}}));
+    Vostrel::Scripts::Manager::BalanceManager::SetBalance(1000);
+    FailingObserverOf(Assets.TableList->OnValueChanged);
+    FailingObserverOf(MergableObjectSpawner::ObjectSpawned());
+
+    G.Buyer->AttemptToBuy();
+    G.Buyer->AttemptToBuy();
+
+    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 1000 - 100 - 150);
+    EXPECT_EQ(Saved("BuyObjectCostData"), "3");
+    EXPECT_EQ(Saved("ObjSpawnData1"), "2");
+    EXPECT_EQ(G.Spawner->CurrentDataIndex(), 1);
+    EXPECT_EQ(G.Spawner->SpawnedItemCount(), 2);
+    // The tier upgrade replaced both parts by level-2 parts, and the table was saved so.
+    const auto table = TestSupport::TableParts(Assets);
+    ASSERT_EQ(table.size(), 2u);
+    for (MergableObject* p : table) EXPECT_EQ(p->GetLevel(), 2);
+    EXPECT_EQ(TestSupport::ActiveParts(App()).size(), 2u);
+    std::string saved = "[";
+    for (MergableObject* p : table) {
+        if (saved.size() > 1) saved += ",";
+        saved += "{\"Category\":\"" + std::string(PhysicsMergeSystem::CategoryName(p->GetCategory())) + "\",\"Level\":2}";
+    }
+    EXPECT_EQ(Saved("MergeAreaObjList"), saved + "]");
+    ExpectOnlyThrowerFailures(1);
+}
+
 TEST_F(SpawnerTest, TheTierUpgradeLeavesHeldAndMergingPartsAlone) {
     TestSupport::GarageOptions options = WithTiers({{1, 1, 0}, {2, 100, 0}});
     options.MergeDelay = 2.0f;

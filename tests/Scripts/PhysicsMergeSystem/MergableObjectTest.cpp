@@ -237,6 +237,39 @@ TEST_F(MergableObjectTest, AHoverOverTheCarDoesNotSwapOutAPendingSlotPart) {
     ExpectSlotsHoldLiveParts();
 }
 
+TEST_F(MergableObjectTest, AFailingTableListObserverDuringAMergeLosesNoPart) {
+    LoadGarage();
+    MergableObject* a = PlacePart(WHEEL, 1, {-1.0f, 0, 0});
+    MergableObject* b = PlacePart(WHEEL, 1, {1.0f, 0, 0});
+    FailingObserverOf(Assets.TableList->OnValueChanged);
+    StartTableMerge(*a, *b);
+    RunSeconds(Options.MergeDelay + 0.1f);
+
+    // Both parts went back to the pool, the merged part is the one listed.
+    for (MergableObject* p : {a, b}) {
+        EXPECT_FALSE(ObjectPool::IsLentOut(p->Object()));
+        EXPECT_FALSE(p->IsMergePending());
+    }
+    const auto table = TestSupport::TableParts(Assets);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0]->Data.Get(), Assets.Data(WHEEL, 2));
+    EXPECT_TRUE(ObjectPool::IsLentOut(table[0]->Object()));
+    EXPECT_EQ(EventCount("OnObjectMerged"), 1);
+    EXPECT_EQ(Thrower->Calls, 3);  // remove, remove, add
+    ExpectOnlyThrowerFailures();
+
+    // The merged part can be played with.
+    table[0]->StartDragging();
+    EXPECT_TRUE(table[0]->IsDragging());
+    table[0]->StopDragging();
+
+    RestartApp();
+    Thrower = nullptr;
+    LoadGarage();
+    RunFrames(30);
+    EXPECT_EQ(TestSupport::TableContents(Assets), (std::vector<std::pair<std::string, int>>{{"Wheel", 2}}));
+}
+
 // ------------------------------------------------------------------ hover
 
 TEST_F(MergableObjectTest, APartTakenOutOfASlotCanBeDroppedBackInTheSameDrag) {
