@@ -133,8 +133,10 @@ void MergableObject::StartDragging() {
     if (_isMergePending) return;
 
     _dropInfo.Reset();
-    // A drop move or a way back to the table must not pull the part out of the finger.
+    // A drop move or a way back to the table must not pull the part out of the
+    // finger, and the drop's punch must not end the slot's way back to scale 1.
     _moveTween.Kill(false);
+    _punchTween.Kill(false);
     SetMeshesActivity(true);
     WriteHolding(true);
     DraggableCore::StartDragging();
@@ -215,8 +217,10 @@ void MergableObject::DropToArea(DropArea* dropArea) {
             Haptics::Trigger(HapticPreset::MediumImpact);
         }
     });
-    Engine::Tweens::PunchScale(t, Engine::Vector3(DROP_PUNCH, DROP_PUNCH, DROP_PUNCH), DROP_PUNCH_SECONDS, 1, 1.0f)
-        .SetDelay(DROP_PUNCH_DELAY);
+    _punchTween.Kill(false);
+    _punchTween =
+        Engine::Tweens::PunchScale(t, Engine::Vector3(DROP_PUNCH, DROP_PUNCH, DROP_PUNCH), DROP_PUNCH_SECONDS, 1, 1.0f)
+            .SetDelay(DROP_PUNCH_DELAY);
     if (auto* list = MergeAreaObjectList.Get()) Engine::GuardWrite(this, [list, this] { list->RemoveFromList(this); });
 }
 

@@ -159,6 +159,8 @@ private:
     Engine::Handle<Engine::Collider> _dropInfo;
     // The running drop move or way back to the table.
     Engine::TweenHandle _moveTween;
+    // The drop's punch-scale.
+    Engine::TweenHandle _punchTween;
 };
 
 }  // namespace PhysicsMergeSystem

@@ -370,6 +370,41 @@ TEST_F(MergableObjectTest, PickingUpDuringTheDropMoveKillsItAndItsEffects) {
     Pointer->Release();
 }
 
+TEST_F(MergableObjectTest, APartPickedOutOfItsSlotDuringTheDropPunchComesBackAtItsTemplatesScale) {
+    LoadGarage();
+    MergableObject* wheel = PlacePart(WHEEL, 1, {0, 0, 0});
+    wheel->DropToArea(G.Slot(WHEEL));
+    // The punch runs from 0.15 s to 0.4 s: picked up now, the slot's 0.2 s way
+    // back to scale 1 would end before it, and its end would grow the part again.
+    RunFrames(10);
+    Pointer->Press(TestSupport::CarModelTop(Options, WHEEL));
+    ASSERT_TRUE(wheel->IsDragging());
+    Pointer->MoveTo(TestSupport::PointerPointForHeldPart({0.5f, 0.5f, -0.5f}), 10);
+    Pointer->Hold(40);
+    Pointer->Release();
+    RunSeconds(1.0f);
+    EXPECT_TRUE(Vector3::ApproxEqual(wheel->GetTransform().LocalScale(), {1, 1, 1}, 1e-4f));
+}
+
+TEST_F(MergableObjectTest, APartThatSatInASlotIsLentAgainAtItsTemplatesScaleColliderIncluded) {
+    LoadGarage();
+    MergableObject* inSlot = PartInSlot(ENGINE, 1);
+    ASSERT_GT(inSlot->GetTransform().LocalScale().x, 1.15f);
+    // A merge consumes the slot's part while it is grown to the slot's scale.
+    MergableObject* held = PlacePart(ENGINE, 1, {0, 0, -1.5f});
+    DragPartToCar(*held, ENGINE);
+    RunSeconds(Options.MergeDelay + 0.1f);
+    ASSERT_FALSE(ObjectPool::IsLentOut(inSlot->Object()));
+
+    MergableObject* again = PlacePart(ENGINE, 1, {1.0f, 0, 1.0f});
+    ASSERT_EQ(again, inSlot);
+    EXPECT_TRUE(Vector3::ApproxEqual(again->GetTransform().LocalScale(), {1, 1, 1}, 1e-4f));
+    const auto* box = again->Object().GetComponent<Engine::BoxCollider>();
+    EXPECT_TRUE(Vector3::ApproxEqual(box->Bounds().Size(), Vector3(1, 1, 1) * Options.PartSize, 1e-3f));
+    // It lies on the table top at its own size.
+    EXPECT_NEAR(again->GetTransform().Position().y, Options.PartSize * 0.5f, 0.02f);
+}
+
 TEST_F(MergableObjectTest, PickingUpDuringTheWayBackToTheTableKillsIt) {
     LoadGarage();
     MergableObject* part = PlacePart(BODY, 1, {0, 0, 0});
