@@ -111,9 +111,15 @@ MergableObject* MergableObjectSpawner::Spawn(const MergableObjectSaveData& saveD
     return part;
 }
 
+void MergableObjectSpawner::UndoPurchase() {
+    BuyMergableObjectCostData* price = BuyCostData.Get();
+    if (price && price->UndoPurchase()) Engine::Log::Error(PURCHASE_UNDONE_ERROR, this);
+}
+
 void MergableObjectSpawner::SpawnObject() {
     if (SpawnData.empty()) {
         Engine::Log::Error(NO_TIERS_ERROR, this);
+        UndoPurchase();
         return;
     }
     const int count = static_cast<int>(SpawnData.size());
@@ -131,7 +137,10 @@ void MergableObjectSpawner::SpawnObject() {
     }
     MergableObject* part = Spawn(MergableObjectSaveData(tier.ObjLevel, category), position,
                                  Engine::Quaternion::Identity(), true);
-    if (!part) return;
+    if (!part) {
+        UndoPurchase();
+        return;
+    }
 
     if (!everyTierDone) tier.IncrementSpawnCount();
     NotifySpawned(this);

@@ -1,5 +1,6 @@
 // Spawning in tiers: purchases, the tier upgrade, the tutorial's spawns, and
 // the rules once every tier is done.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,46 @@ TEST_F(SpawnerTest, ASpawnerWithoutTiersLogsAnErrorAndSpawnsNothing) {
     EXPECT_TRUE(Logs().Has(Engine::LogLevel::Error, MergableObjectSpawner::NO_TIERS_ERROR));
     EXPECT_TRUE(TestSupport::TableParts(Assets).empty());
 }
+
+// A purchase whose part cannot be spawned is undone: the price back on the
+// balance, the purchase count and the price back where they were.
+struct UnspawnableCase {
+    const char* Name;
+    std::vector<MergableObjectSpawnData> Tiers;
+};
+void PrintTo(const UnspawnableCase& c, std::ostream* os) { *os << c.Name; }
+
+class UnspawnablePurchase : public SpawnerTest, public ::testing::WithParamInterface<UnspawnableCase> {};
+
+TEST_P(UnspawnablePurchase, IsUndoneWithAnError) {
+    ErrorsExpected = true;
+    LoadGarage(WithTiers(GetParam().Tiers));
+    Vostrel::Scripts::Manager::BalanceManager::SetBalance(1000);
+    Logs().Clear();
+
+    G.Buyer->AttemptToBuy();
+
+    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 1000);
+    EXPECT_EQ(G.Price->BuyCount(), 1);
+    EXPECT_EQ(Saved("BuyObjectCostData"), "1");
+    EXPECT_EQ(G.Buyer->GetCost(), 100);
+    EXPECT_TRUE(TestSupport::ActiveParts(App()).empty());
+    EXPECT_EQ(G.Spawner->SpawnedItemCount(), 0);
+    EXPECT_TRUE(Logs().Has(Engine::LogLevel::Error, MergableObjectSpawner::PURCHASE_UNDONE_ERROR));
+
+    // A spawn that is no purchase (the tutorial's) has nothing to undo; nor
+    // has a purchase of an earlier frame.
+    RunFrames(1);
+    Logs().Clear();
+    G.Spawner->SpawnObject();
+    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 1000);
+    EXPECT_FALSE(Logs().Has(Engine::LogLevel::Error, MergableObjectSpawner::PURCHASE_UNDONE_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnspawnablePurchase,
+                         ::testing::Values(UnspawnableCase{"NoPartDataAtTheTierLevel", {{6, 10, 0}}},
+                                           UnspawnableCase{"NoTiers", {}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SpawnerTest, ATierLevelWithoutPartDataForEveryCategoryIsReportedAtCreation) {
     ErrorsExpected = true;
