@@ -25,6 +25,7 @@ protected:
         ASSERT_TRUE(a.IsMergePending());
         ASSERT_TRUE(b.IsMergePending());
     }
+    Vector3 CarModelTopAt(MergableObjectCategory c) const { return TestSupport::CarModelTop(Options, c); }
     // No slot holds a part that is not out of the pool.
     void ExpectSlotsHoldLiveParts() {
         for (const auto& [category, slot] : G.SlotOf) {
@@ -421,6 +422,59 @@ TEST_F(MergableObjectTest, PickingUpDuringTheWayBackToTheTableKillsIt) {
 }
 
 // ------------------------------------------------------------------ drop targets
+
+// A release with no hover before it (no follow step ran since the pick-up):
+// the probe alone finds the car.
+class ReleaseWithoutHover : public MergableObjectTest {
+protected:
+    void ReleaseAt(MergableObject& part, Vector3 at) {
+        part.StartDragging();
+        ASSERT_TRUE(part.IsDragging());
+        part.GetTransform().SetPosition(at);
+        part.StopDragging();
+    }
+};
+
+TEST_F(ReleaseWithoutHover, ThePartReachesItsSlotThroughTheCarModelsLink) {
+    LoadGarage();
+    MergableObject* wheel = PlacePart(WHEEL, 2, {0, 0, 0});
+    // Above the wheel model: the overlap finds nothing, the cast down meets the model.
+    ReleaseAt(*wheel, CarModelTopAt(WHEEL) + Vector3(0, 0.2f, 0));
+    EXPECT_EQ(G.Slot(WHEEL)->CurrentObject(), wheel);
+    EXPECT_EQ(wheel->CurrentDropArea(), G.Slot(WHEEL));
+    EXPECT_EQ(wheel->DropInfo(), G.Linker(WHEEL)->Object().GetComponent<Engine::Collider>());
+    EXPECT_EQ(Saved("Wheel_Level_"), "{\"Category\":\"Wheel\",\"Level\":2}");
+    EXPECT_TRUE(TestSupport::TableParts(Assets).empty());
+}
+
+TEST_F(ReleaseWithoutHover, AnotherCategorysEmptySlotFoundFirstMeansNothingDrops) {
+    LoadGarage();
+    // A link to the empty wheel slot just above the engine model.
+    Engine::SceneObject* above = App().CreateObject("WheelLinkAboveTheEngine");
+    above->SetLayer(TestSupport::GarageOptions::CAR_LAYER);
+    above->GetTransform().SetPosition(CarModelTopAt(ENGINE) + Vector3(0, 0.3f, 0));
+    above->AddComponent<Engine::RigidBody>()->SetKinematic(true);
+    above->AddComponent<Engine::BoxCollider>(Vector3(0.8f, 0.4f, 1.2f));
+    auto* link = above->AddComponent<DragAndDropSystem::DraggableLinker>();
+    link->StatHoldersRef = Assets.Slots;
+    link->TargetCategory = WHEEL;
+    RunFrames(1);
+    ASSERT_EQ(link->GetTargetStatHolder(), G.Slot(WHEEL));
+
+    MergableObject* engine = PlacePart(ENGINE, 1, {0, 0, 0});
+    // Inside the wheel link; the engine model (with its own empty slot) lies right below.
+    ReleaseAt(*engine, CarModelTopAt(ENGINE) + Vector3(0, 0.3f, 0));
+    EXPECT_EQ(engine->DropInfo(), above->GetComponent<Engine::Collider>());
+    EXPECT_EQ(engine->CurrentDropArea(), nullptr);
+    EXPECT_EQ(G.Slot(ENGINE)->CurrentObject(), nullptr);
+    EXPECT_EQ(G.Slot(WHEEL)->CurrentObject(), nullptr);
+    RunSeconds(2.0f);
+    // Back at the nearest point of the table area's edge, on the table top.
+    const Vector3 p = engine->GetTransform().Position();
+    EXPECT_NEAR(p.z, Options.TableHalfZ - Options.TableAreaInset, 0.01f);
+    EXPECT_NEAR(p.y, Options.PartSize * 0.5f, 0.01f);
+    EXPECT_FALSE(Engine::Saves().HasKey("Engine_Level_"));
+}
 
 TEST_F(MergableObjectTest, ADropTargetWithoutARigidBodyIsNoCandidate) {
     LoadGarage();
