@@ -6,6 +6,7 @@
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/SubscriberFailure.h"
 #include "Engine/Save/SaveStore.h"
 #include "Scripts/CustomRefValues/MergableObjectListRef.h"
 #include "Scripts/PhysicsMergeSystem/MergableObject.h"
@@ -22,7 +23,8 @@ std::vector<MergableObjectSaveData> MergableObjectLoader::ReadSavedList() {
 
 void MergableObjectLoader::OnFirstFrame() {
     auto* list = MergeAreaObjList.Get();
-    if (list) list->ClearList();
+    // The restore and the subscription go ahead whatever an observer of the list throws.
+    if (list) Engine::GuardWrite(this, [list] { list->ClearList(); });
     LoadObjList();
     if (list && !_subscribed) {
         list->OnValueChanged.Add(this, &MergableObjectLoader::SaveObjList);

@@ -40,6 +40,21 @@ TEST_F(LoaderTest, EveryChangeOfTheTableListIsSavedOutsideTheTutorial) {
     EXPECT_EQ(Saved("MergeAreaObjList"), "[]");
 }
 
+TEST_F(LoaderTest, AFailingTableListObserverStopsNeitherTheRestoreNorTheSubscription) {
+    MakeAssets();
+    WriteFile("MergeAreaObjList", Bom("[{\"Category\":\"Engine\",\"Level\":2},{\"Category\":\"Wheel\",\"Level\":1}]"));
+    // Subscribed ahead of the loader: it ends every notification before the loader hears it.
+    FailingObserverOf(Assets.TableList->OnValueChanged);
+    LoadMadeGarage();
+    EXPECT_EQ(TestSupport::TableContents(Assets), (Contents{{"Engine", 2}, {"Wheel", 1}}));
+    ExpectOnlyThrowerFailures(1);
+
+    Assets.TableList->OnValueChanged.Remove(Thrower, &TestSupport::ThrowingSubscriber::Throw);
+    PlacePart(BODY, 3, {0, 0, 0});
+    EXPECT_EQ(Saved("MergeAreaObjList"),
+              "[{\"Category\":\"Engine\",\"Level\":2},{\"Category\":\"Wheel\",\"Level\":1},{\"Category\":\"Body\",\"Level\":3}]");
+}
+
 TEST_F(LoaderTest, ASlotRestoredAfterTheLoaderSubscribedSavesTheUnchangedTableOnceMore) {
     TestSupport::GarageOptions options;
     options.SlotsStartFilled = true;
