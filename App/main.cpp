@@ -1,53 +1,50 @@
 // merge-racer: the game's executable.
-//   merge-racer --headless [--frames N] [--data-dir DIR]
+//   merge-racer [--headless] [--frames N] [--data-dir DIR]
+// Exit status: 0 after the run, 1 when the data folder cannot be used (or
+// another running game holds it), 2 for a malformed command line.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "App/CommandLine.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
-
-namespace {
-
-int Usage() {
-    std::fprintf(stderr, "usage: merge-racer [--headless] [--frames N] [--data-dir DIR]\n");
-    return 2;
-}
-
-}  // namespace
+#include "Engine/Save/SaveStore.h"
 
 int main(int argc, char** argv) {
-    Engine::ApplicationOptions options;
-    bool headless = false;
-    long frames = 60;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--frames" && i + 1 < argc) {
-            char* end = nullptr;
-            frames = std::strtol(argv[++i], &end, 10);
-            if (!end || *end != '\0' || frames < 0) return Usage();
-        } else if (arg == "--data-dir" && i + 1 < argc) {
-            options.DataFolder = argv[++i];
-        } else {
-            return Usage();
-        }
+    const App::CommandLineResult commandLine = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!commandLine.Parsed) {
+        std::fprintf(stderr, "%s\n", commandLine.Error.c_str());
+        return 2;
     }
-    if (!headless) {
+    const App::CommandLine& line = *commandLine.Parsed;
+    if (!line.Headless) {
         std::fprintf(stderr, "merge-racer: the desktop window is not built yet; running headless\n");
     }
-    options.Headless = true;
 
+    Engine::ApplicationOptions options;
+    options.DataFolder = line.DataFolder;
+    options.Headless = true;
     Engine::Application app(options);
+
+    const Engine::SaveStore::OpenResult& saves = app.Saves().OpenState();
+    const std::string folder = app.DataFolder().string();
+    if (saves.Status == Engine::SaveStore::OpenStatus::InUse) {
+        std::fprintf(stderr, "merge-racer: the data folder %s is in use by another running game\n", folder.c_str());
+        return 1;
+    }
+    if (saves.Status != Engine::SaveStore::OpenStatus::Opened) {
+        std::fprintf(stderr, "merge-racer: cannot use the data folder %s: %s\n", folder.c_str(), saves.Reason.c_str());
+        return 1;
+    }
+
     app.RegisterScene(0, "Empty", [](Engine::Scene&) {});
     app.LoadSceneNow(0);
-    std::printf("merge-racer: data folder %s\n", app.DataFolder().string().c_str());
+    std::printf("merge-racer: data folder %s\n", folder.c_str());
     std::printf("merge-racer: loaded scene 0 (%s)\n", app.ActiveScene()->Name().c_str());
-    for (long f = 0; f < frames; ++f) app.Frame(1.0f / 60.0f);
-    std::printf("merge-racer: ran %ld frames, %.3f s of game time\n", frames, Engine::Time::GameTime());
+    for (long f = 0; f < line.Frames; ++f) app.Frame(1.0f / 60.0f);
+    std::printf("merge-racer: ran %ld frames, %.3f s of game time\n", line.Frames, Engine::Time::GameTime());
     app.Quit();
     std::printf("merge-racer: quit\n");
     return 0;

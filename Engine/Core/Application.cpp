@@ -32,6 +32,9 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
     g_current = this;
     _dataFolder = _options.DataFolder.empty() ? SaveStore::DefaultFolder() : _options.DataFolder;
     _saves = std::make_unique<SaveStore>(_dataFolder);
+    // Locks the folder for this application until it ends; the caller decides
+    // what a folder in use or unusable means (Saves().OpenState()).
+    _saves->Open();
     Random::Seed(_options.Seed);
     Time::Current();  // fresh clock
     _keptScene = std::make_unique<Scene>(*this, -1, "KeptAcrossScenes");

@@ -71,7 +71,8 @@ public:
     const ApplicationOptions& Options() const { return _options; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
     AssetRegistry& Assets() { return _assets; }
-    // The save store over the data folder.
+    // The save store over the data folder, opened (and so locked) at
+    // construction; see SaveStore::OpenState for the outcome.
     SaveStore& Saves() { return *_saves; }
 
     // Scenes

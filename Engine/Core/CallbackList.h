@@ -9,6 +9,7 @@
 
 #include "Engine/Core/EngineObject.h"
 #include "Engine/Core/Handle.h"
+#include "Engine/Core/SubscriberFailure.h"
 
 namespace Engine {
 
@@ -21,7 +22,7 @@ namespace Engine {
 // - Invoke calls the entries in add order over the list as it stood when the
 //   invocation began (adds and removes build a new list: copy-on-write).
 // - A handler that throws ends that invocation; the exception reaches the
-//   caller of Invoke.
+//   caller of Invoke, and the entry's owner is noted (SubscriberFailure).
 template <class... Args>
 class CallbackList {
 public:
@@ -67,7 +68,12 @@ public:
         if (Empty()) return;
         std::shared_ptr<const std::vector<Entry>> snapshot = _entries;
         for (const Entry& e : *snapshot) {
-            e.Fn(args...);
+            try {
+                e.Fn(args...);
+            } catch (...) {
+                SubscriberFailure::Note(e.OwnerObject);
+                throw;
+            }
         }
     }
 
@@ -77,6 +83,7 @@ private:
         std::array<unsigned char, sizeof(void (EngineObject::*)())> MethodId{};
         Token TokenId = 0;
         std::function<void(Args...)> Fn;
+        Handle<EngineObject> OwnerObject;  // set when the owner is an EngineObject
     };
 
     template <class T>
@@ -88,6 +95,7 @@ private:
         if constexpr (std::is_base_of_v<EngineObject, T>) {
             // An owner that was destroyed without removing its entry is skipped.
             Handle<T> h(owner);
+            e.OwnerObject = Handle<EngineObject>(owner);
             e.Fn = [h, method](Args... a) {
                 if (T* live = h.Get()) (live->*method)(a...);
             };

@@ -29,6 +29,8 @@ struct Shelf {
     bool HasOwnPlacement = false;
     Vector3 OwnPosition;
     Quaternion OwnRotation;
+    // The template's own local scale: every lend starts from it.
+    Vector3 OwnScale{1.0f, 1.0f, 1.0f};
 };
 
 struct PoolState {
@@ -91,6 +93,8 @@ SceneObject* ObjectPool::DoLend(const Template& tpl, bool placed, Vector3 positi
             t.SetLocalPosition(shelf.OwnPosition);
             t.SetLocalRotation(shelf.OwnRotation);
         }
+        // Whatever a tween or a slot left it at, the copy comes back at the template's size.
+        if (shelf.HasOwnPlacement) t.SetLocalScale(shelf.OwnScale);
         info.LentOut = true;
         info.Generation += 1;
         o->SetActive(true);
@@ -107,6 +111,7 @@ SceneObject* ObjectPool::DoLend(const Template& tpl, bool placed, Vector3 positi
             shelf.HasOwnPlacement = true;
             shelf.OwnPosition = root->GetTransform().LocalPosition();
             shelf.OwnRotation = root->GetTransform().LocalRotation();
+            shelf.OwnScale = root->GetTransform().LocalScale();
         }
         std::uint64_t key = KeyOf(*root);
         st.Copies[key] = CopyInfo{Handle<SceneObject>(root), true, 1};

@@ -15,7 +15,9 @@ namespace Engine {
 // the scene the copy goes to (the parent's, else the active scene), else a
 // fresh copy (Application::Copy). The copy is placed (parent, then
 // world position and rotation) before it is activated, so its enabled
-// handlers already see where it was lent. TakeBack deactivates a lent copy at
+// handlers already see where it was lent. A reused copy also starts from the
+// template's own local scale (colliders follow), whatever it was scaled to
+// while it was out. TakeBack deactivates a lent copy at
 // once and keeps it for the next lend of its template; an object that is not
 // a lent copy is left alone with a warning. Each copy counts its lends: its
 // lend generation goes up by one at every lend, so code that must know

@@ -1,15 +1,10 @@
 #include "Engine/Save/SaveStore.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -26,10 +21,9 @@ constexpr std::string_view TEXT_UNREADABLE = "Save data unreadable: ";
 constexpr std::string_view TEXT_INVALID_KEY = "Invalid save key: ";
 constexpr std::string_view TEXT_WRITE_FAILED = "Save write failed: ";
 constexpr std::string_view TEXT_DELETE_FAILED = "Save delete failed: ";
-// Temporary names keep at most this much of the key, so a long key still
-// leaves room for the suffix within the file-name limit.
-constexpr std::size_t TEMP_KEY_PREFIX = 64;
-constexpr int TEMP_NAME_ATTEMPTS = 16;
+constexpr std::string_view RESERVED = "the name of one of the store's own files";
+constexpr std::string_view NOT_A_FLAG = "not true or false";
+constexpr std::string_view NOT_AN_INTEGER = "not a 32-bit integer";
 
 // The key as it appears in log texts: control characters become \xNN.
 std::string Printable(std::string_view key) {
@@ -55,93 +49,47 @@ std::string Message(std::string_view prefix, std::string_view key) {
     return text;
 }
 
+std::string Message(std::string_view prefix, std::string_view key, std::string_view reason) {
+    std::string text = Message(prefix, key);
+    text += ": ";
+    text += reason;
+    return text;
+}
+
 std::string EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
 }
 
-bool ReadWholeFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool WriteAll(int fd, std::string_view content) {
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (written == 0) {
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-std::string TempName(std::string_view key) {
-    static std::atomic<std::uint64_t> counter{0};
-    std::string name(key.substr(0, TEMP_KEY_PREFIX));
-    name += ".tmp";
-    name += std::to_string(static_cast<long long>(::getpid()));
-    name += '-';
-    name += std::to_string(counter.fetch_add(1) + 1);
-    return name;
-}
-
-// Writes `content` to a temporary file beside the target, flushes it and
-// renames it over the target. On failure the temporary file is removed and
-// the target is left as it was.
-bool WriteFileAtomically(const fs::path& folder, std::string_view key, std::string_view content) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (!fs::is_directory(folder, error)) {
-        return false;
-    }
-
-    int fd = -1;
-    fs::path temp;
-    for (int attempt = 0; attempt < TEMP_NAME_ATTEMPTS && fd < 0; ++attempt) {
-        temp = folder / TempName(key);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-
-    bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) {
-        ok = false;
-    }
-    if (ok) {
-        const fs::path target = folder / fs::path(std::string(key));
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename is atomic: after a crash the key holds either the old or the
-    // new content, never a mix, so the folder itself is not synced.
-    return true;
-}
-
 }  // namespace
 
 SaveStore::SaveStore(std::filesystem::path folder) : _folder(std::move(folder)) {}
+
+const SaveStore::OpenResult& SaveStore::Open() {
+    if (_open.Status != OpenStatus::NotOpened) {
+        return _open;
+    }
+    std::string reason;
+    switch (_lock.Acquire(_folder, reason)) {
+        case SaveFiles::FolderLock::Status::Locked: break;
+        case SaveFiles::FolderLock::Status::InUse: _open = {OpenStatus::InUse, reason}; return _open;
+        case SaveFiles::FolderLock::Status::Failed: _open = {OpenStatus::Failed, reason}; return _open;
+    }
+    // Only the holder of the lock may clear temporary files: another game's
+    // could still be in the middle of a write.
+    SaveFiles::RemoveLeftovers(_folder);
+    fs::path probe;
+    const int fd = SaveFiles::CreateTempFile(_folder, SaveFiles::SystemRandom, probe, reason);
+    if (fd < 0) {
+        _lock.Release();
+        _open = {OpenStatus::Failed, reason};
+        return _open;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    _open = {OpenStatus::Opened, {}};
+    return _open;
+}
 
 std::filesystem::path SaveStore::DefaultFolder() {
     const std::string dataDir = EnvironmentValue("MERGE_RACER_DATA_DIR");
@@ -222,7 +170,7 @@ bool SaveStore::LoadBool(const std::string& key, bool defaultValue) const {
     if (const std::optional<bool> value = JsonToBool(document)) {
         return *value;
     }
-    ReportUnreadable(key);
+    ReportUnreadable(key, NOT_A_FLAG);
     return false;
 }
 
@@ -239,7 +187,7 @@ int SaveStore::LoadInt(const std::string& key, int defaultValue) const {
     if (const std::optional<int> value = JsonToInt(document)) {
         return *value;
     }
-    ReportUnreadable(key);
+    ReportUnreadable(key, NOT_AN_INTEGER);
     return 0;
 }
 
@@ -253,8 +201,14 @@ void SaveStore::DeleteKey(const std::string& key) {
     if (!fs::exists(status)) {
         return;
     }
-    if (fs::is_directory(status) || (!fs::remove(path, error) && error)) {
-        Log::Error(Message(TEXT_DELETE_FAILED, key));
+    if (SaveFiles::IsReservedName(key)) {
+        Log::Error(Message(TEXT_DELETE_FAILED, key, RESERVED));
+        return;
+    }
+    if (fs::is_directory(status)) {
+        Log::Error(Message(TEXT_DELETE_FAILED, key, SaveFiles::ErrorText(EISDIR)));
+    } else if (!fs::remove(path, error) && error) {
+        Log::Error(Message(TEXT_DELETE_FAILED, key, error.message()));
     }
 }
 
@@ -266,38 +220,43 @@ void SaveStore::DeleteAll() {
     }
     for (const fs::directory_entry& entry : it) {
         std::error_code entryError;
-        if (!entry.is_regular_file(entryError)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(entryError) || name == SaveFiles::LOCK_FILE_NAME) {
             continue;
         }
         if (!fs::remove(entry.path(), entryError) && entryError) {
-            Log::Error(Message(TEXT_DELETE_FAILED, entry.path().filename().string()));
+            Log::Error(Message(TEXT_DELETE_FAILED, name, entryError.message()));
         }
     }
 }
 
-SaveStore::ReadOutcome SaveStore::ReadDocument(const std::string& key, nlohmann::json& out) const {
+SaveStore::ReadOutcome SaveStore::ReadText(const std::string& key, std::string& text) const {
     if (!CheckKey(key)) {
         return ReadOutcome::Refused;
     }
-    const fs::path path = _folder / key;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) {
+    const SaveFiles::ReadResult read = SaveFiles::ReadFile(_folder / key, text);
+    if (read.Status == SaveFiles::ReadStatus::Missing) {
         Log::Warning(Message(TEXT_NOT_FOUND, key));
         return ReadOutcome::Missing;
     }
-    std::string text;
-    if (!fs::is_regular_file(status) || !ReadWholeFile(path, text)) {
-        ReportUnreadable(key);
+    if (read.Status == SaveFiles::ReadStatus::Unreadable) {
+        ReportUnreadable(key, read.Reason);
         return ReadOutcome::Unreadable;
     }
-    std::string_view json = text;
-    if (json.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
-        json.remove_prefix(BYTE_ORDER_MARK.size());
+    if (std::string_view(text).substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
+        text.erase(0, BYTE_ORDER_MARK.size());
     }
-    out = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    return ReadOutcome::Read;
+}
+
+SaveStore::ReadOutcome SaveStore::ReadDocument(const std::string& key, nlohmann::json& out) const {
+    std::string text;
+    if (const ReadOutcome outcome = ReadText(key, text); outcome != ReadOutcome::Read) {
+        return outcome;
+    }
+    out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (out.is_discarded()) {
-        ReportUnreadable(key);
+        ReportUnreadable(key, NOT_JSON);
         return ReadOutcome::Unreadable;
     }
     return ReadOutcome::Read;
@@ -307,19 +266,25 @@ void SaveStore::WriteDocument(const std::string& key, const nlohmann::ordered_js
     if (!CheckKey(key)) {
         return;
     }
+    if (SaveFiles::IsReservedName(key)) {
+        Log::Error(Message(TEXT_WRITE_FAILED, key, RESERVED));
+        return;
+    }
     std::string content(BYTE_ORDER_MARK);
     try {
         content += document.dump();
     } catch (const nlohmann::json::exception&) {
         // A string member that is not valid UTF-8.
-        Log::Error(Message(TEXT_WRITE_FAILED, key));
+        Log::Error(Message(TEXT_WRITE_FAILED, key, "text that is not valid UTF-8"));
         return;
     }
-    if (!WriteFileAtomically(_folder, key, content)) {
-        Log::Error(Message(TEXT_WRITE_FAILED, key));
+    if (const std::string reason = SaveFiles::WriteAtomically(_folder, key, content); !reason.empty()) {
+        Log::Error(Message(TEXT_WRITE_FAILED, key, reason));
     }
 }
 
-void SaveStore::ReportUnreadable(const std::string& key) const { Log::Warning(Message(TEXT_UNREADABLE, key)); }
+void SaveStore::ReportUnreadable(const std::string& key, std::string_view reason) const {
+    Log::Warning(Message(TEXT_UNREADABLE, key, reason));
+}
 
 }  // namespace Engine

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/Save/SaveFiles.h"
+
 namespace Engine {
 
 // The game's persistent key/value store over one data folder.
@@ -24,19 +26,31 @@ namespace Engine {
 //   Nothing else is written (no type or version keys). The folder is created
 //   at the first write; constructing a store touches nothing on disk.
 //
-// Writes are atomic: the content goes to a fresh temporary file in the same
-//   folder, which is flushed to disk and renamed over the key's file. When any
-//   step fails the temporary file is removed, the old file stays as it was and
-//   "Save write failed: <key>" is logged as an error. A record whose text is
-//   not valid UTF-8 fails the same way, before any file is touched.
+// Opening
+//   The running game calls Open() once: it creates the folder, takes an
+//   exclusive lock on its lock file ".merge-racer.lock" (held until the store
+//   is destroyed; a second store on the folder, in this process or another,
+//   gets InUse and touches nothing), removes the temporary files that writes
+//   cut short by a crash left behind, and checks that a file can be created in
+//   the folder. A store that is never opened reads and writes all the same.
 //
-// Loading
+// Writes are atomic: the content goes to a temporary file in the same folder,
+//   created exclusively under a fresh random name ".merge-racer-<16 hex
+//   digits>.tmp", flushed to disk and renamed over the key's file. When any
+//   step fails the temporary file is removed, the old file stays as it was and
+//   "Save write failed: <key>: <reason>" is logged as an error. A record whose
+//   text is not valid UTF-8 fails the same way, before any file is touched,
+//   and so does a key that takes the name of the store's own files.
+//
+// Loading reads the file once (at most 8 MiB) and parses it once:
 //   - missing file: the caller's default, warning "Save key not found: <key>";
-//   - unreadable content (not JSON, truncated, empty, another JSON type, an
+//   - a file that exists but cannot be read (a permission error, a folder or
+//     something other than a file in its place, larger than 8 MiB) or
+//     unreadable content (not JSON, truncated, empty, another JSON type, an
 //     integer outside 32 bits or written with a fraction or exponent, a record
 //     its reader rejects, a list with any unreadable element): a flag reads as
 //     false, an integer as 0, a record or a list as the caller's default, with
-//     the warning "Save data unreadable: <key>";
+//     the warning "Save data unreadable: <key>: <reason>";
 //   - a file without the byte-order mark is read like one with it.
 //
 // Keys
@@ -46,8 +60,9 @@ namespace Engine {
 //   returns false, DeleteKey removes nothing.
 //
 // Deleting
-//   DeleteKey and DeleteAll remove regular files only; a file that cannot be
-//   removed (or a folder in a key's place) logs "Save delete failed: <key>".
+//   DeleteKey and DeleteAll remove regular files only, never the lock file; a
+//   file that cannot be removed (or a folder in a key's place, or the lock
+//   file) logs "Save delete failed: <key>: <reason>".
 //
 // Records
 //   A record type T is default-constructible and supplies two free functions
@@ -69,7 +84,20 @@ namespace Engine {
 //   JsonToBool apply the store's own rules to a member's value.
 class SaveStore {
 public:
+    enum class OpenStatus { NotOpened, Opened, InUse, Failed };
+    struct OpenResult {
+        OpenStatus Status = OpenStatus::NotOpened;
+        std::string Reason;  // why the folder cannot be used, unless Opened
+    };
+
     explicit SaveStore(std::filesystem::path folder);
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    // Locks the folder for this store and clears its leftovers (see above).
+    // Opening again returns the first result.
+    const OpenResult& Open();
+    const OpenResult& OpenState() const { return _open; }
 
     const std::filesystem::path& Folder() const { return _folder; }
 
@@ -110,7 +138,7 @@ public:
         }
         T record{};
         if (!ReadRecordInto(document, record)) {
-            ReportUnreadable(key);
+            ReportUnreadable(key, NOT_A_RECORD);
             return defaultValue;
         }
         return record;
@@ -149,23 +177,76 @@ public:
                 return records;
             }
         }
-        ReportUnreadable(key);
+        ReportUnreadable(key, NOT_A_LIST);
         return defaultValue;
+    }
+
+    // Like LoadList, except that an unreadable list keeps what can be read of
+    // it instead of giving a default: every element of the top-level array
+    // that reads as a record, in order, up to where the text breaks off;
+    // onSkipped(index) is called for each element that does not read. A key
+    // that is missing, refused or unreadable as a file gives an empty list.
+    // The file is read once and parsed once, element by element.
+    template <class T, class OnSkipped>
+    std::vector<T> LoadReadableList(const std::string& key, OnSkipped&& onSkipped) const {
+        std::string text;
+        if (ReadText(key, text) != ReadOutcome::Read) {
+            return {};
+        }
+        std::vector<T> records;
+        bool topIsArray = false;
+        bool everyElementRead = true;
+        int index = 0;
+        auto onEvent = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+            using Event = nlohmann::json::parse_event_t;
+            if (depth == 0 && event == Event::array_start) {
+                topIsArray = true;
+            }
+            if (!topIsArray || depth != 1) {
+                return true;
+            }
+            if (event != Event::object_end && event != Event::array_end && event != Event::value) {
+                return true;
+            }
+            T record{};
+            if (ReadRecordInto(parsed, record)) {
+                records.push_back(std::move(record));
+            } else {
+                everyElementRead = false;
+                onSkipped(index);
+            }
+            ++index;
+            return false;  // the element itself is not kept in the parsed result
+        };
+        const nlohmann::json whole = nlohmann::json::parse(text, onEvent, /*allow_exceptions=*/false);
+        if (whole.is_discarded()) {
+            ReportUnreadable(key, NOT_JSON);
+        } else if (!topIsArray || !everyElementRead) {
+            ReportUnreadable(key, NOT_A_LIST);
+        }
+        return records;
     }
 
     // Removes the key's file; a missing file is no error.
     void DeleteKey(const std::string& key);
-    // Removes every regular file directly in the folder (sub-folders stay).
+    // Removes every regular file directly in the folder (sub-folders and the
+    // lock file stay).
     void DeleteAll();
 
 private:
     enum class ReadOutcome { Read, Missing, Unreadable, Refused };
 
-    // Validates the key, reads the file, drops a leading byte-order mark and
-    // parses the JSON; logs the outcome's warning or error.
+    static constexpr std::string_view NOT_JSON = "not valid JSON";
+    static constexpr std::string_view NOT_A_RECORD = "not a readable record";
+    static constexpr std::string_view NOT_A_LIST = "not a list of readable records";
+
+    // Validates the key, reads the file and drops a leading byte-order mark;
+    // logs the outcome's warning or error.
+    ReadOutcome ReadText(const std::string& key, std::string& text) const;
+    // ReadText, then parses the JSON.
     ReadOutcome ReadDocument(const std::string& key, nlohmann::json& out) const;
     void WriteDocument(const std::string& key, const nlohmann::ordered_json& document);
-    void ReportUnreadable(const std::string& key) const;
+    void ReportUnreadable(const std::string& key, std::string_view reason) const;
     // Logs the refusal when the key is invalid.
     bool CheckKey(std::string_view key) const;
 
@@ -182,6 +263,8 @@ private:
     }
 
     std::filesystem::path _folder;
+    SaveFiles::FolderLock _lock;
+    OpenResult _open;
 };
 
 }  // namespace Engine

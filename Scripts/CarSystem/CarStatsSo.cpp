@@ -1,6 +1,7 @@
 #include "Scripts/CarSystem/CarStatsSo.h"
 
 #include "Engine/Core/Application.h"
+#include "Engine/Core/SubscriberFailure.h"
 #include "Engine/Save/SaveStore.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectSaveData.h"
 
@@ -24,7 +25,11 @@ void CarStatsSo::LoadStatValues() {
     for (int i = 0; i < 3; ++i) {
         const MergableObjectSaveData record = Engine::Saves().LoadRecord(GetSaveKey(names[i]), defaultRecord);
         _loadedLevels[i] = record.Level;
-        if (targets[i]) targets[i]->SetValue(record.Level);
+        // Every level is published and the stats are computed whatever an observer throws.
+        if (IntRef* target = targets[i]) {
+            const int level = record.Level;
+            Engine::GuardWrite(this, [target, level] { target->SetValue(level); });
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ namespace CustomRefValue {
 //   RemoveFromList / ClearList   one when a list is held (also when nothing was removed); none without a list
 //   RemoveAtFromList             one when a list is held and the index is inside it; an index outside
 //                                logs "Index <i> is out of range of a list of <n>" and changes nothing
+// A subscriber that throws ends that notification and the failure reaches the
+// writer. An append that creates the list still appends and makes its second
+// notification when the first one failed; the first failure then reaches the
+// writer.
 template <class T>
 class HandleListRef : public Vostrel::Scripts::ReferenceValue::RefValue {
 public:
@@ -41,18 +46,18 @@ public:
     }
 
     void AddToList(T* element) {
-        CheckListInitialize();
+        const std::exception_ptr failure = InitializeBeforeAppend();
         _value->push_back(Engine::Handle<T>(element));
-        ValueHasChanged();
+        NotifyAfterAppend(failure);
     }
 
     // Appends every element in order. The held list itself may be passed: it
     // is copied first, so its elements are appended once.
     void AddRangeToList(const List& elements) {
         const List copy = elements;
-        CheckListInitialize();
+        const std::exception_ptr failure = InitializeBeforeAppend();
         _value->insert(_value->end(), copy.begin(), copy.end());
-        ValueHasChanged();
+        NotifyAfterAppend(failure);
     }
     void AddRangeToList(const std::vector<T*>& elements) {
         List handles;
@@ -104,6 +109,31 @@ protected:
     HandleListRef() = default;
 
 private:
+    // CheckListInitialize, keeping what its notification throws: the list
+    // exists either way (it is stored before the notification).
+    std::exception_ptr InitializeBeforeAppend() {
+        try {
+            CheckListInitialize();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+    // The append's own notification; an earlier failure of the same append
+    // reaches the writer after it.
+    void NotifyAfterAppend(const std::exception_ptr& earlier) {
+        if (!earlier) {
+            ValueHasChanged();
+            return;
+        }
+        try {
+            ValueHasChanged();
+        } catch (...) {
+            // The first failure is the one reported.
+        }
+        std::rethrow_exception(earlier);
+    }
+
     std::shared_ptr<List> _value;
 };
 

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "Engine/Core/Application.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Math/MathUtil.h"
 #include "Engine/Save/SaveStore.h"
+#include "Vostrel/Scripts/Manager/BalanceManager.h"
 
 namespace PhysicsMergeSystem {
 
@@ -15,9 +17,25 @@ void BuyMergableObjectCostData::OnCreate() {
 }
 
 void BuyMergableObjectCostData::IncrementBuyCount() {
-    if (_buyCount < INT_MAX) ++_buyCount;
+    // The button still shows what it has just charged.
+    const auto* button = ObjBuyButton.Get();
+    _paidPrice = button ? button->GetCost() : CurrentPrice();
+    _purchaseOpen = true;
+    _purchaseFrame = Engine::Time::FrameCount();
+    _countWasRaised = _buyCount < INT_MAX;
+    if (_countWasRaised) ++_buyCount;
     SaveData();
     SetButtonCost();
+}
+
+bool BuyMergableObjectCostData::UndoPurchase() {
+    if (!_purchaseOpen || _purchaseFrame != Engine::Time::FrameCount()) return false;
+    _purchaseOpen = false;
+    if (_countWasRaised && _buyCount > 1) --_buyCount;
+    SaveData();
+    SetButtonCost();
+    Vostrel::Scripts::Manager::BalanceManager::AddToBalance(_paidPrice);
+    return true;
 }
 
 int BuyMergableObjectCostData::CurrentPrice() const {

@@ -9,6 +9,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/SubscriberFailure.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/RigidBody.h"
@@ -132,10 +133,12 @@ void MergableObject::StartDragging() {
     if (_isMergePending) return;
 
     _dropInfo.Reset();
-    // A drop move or a way back to the table must not pull the part out of the finger.
+    // A drop move or a way back to the table must not pull the part out of the
+    // finger, and the drop's punch must not end the slot's way back to scale 1.
     _moveTween.Kill(false);
+    _punchTween.Kill(false);
     SetMeshesActivity(true);
-    if (auto* holding = IsHoldingMergable.Get()) holding->SetValue(true);
+    WriteHolding(true);
     DraggableCore::StartDragging();
     if (_currentDropArea.Get()) {
         TakeObjectToDropArea();
@@ -176,8 +179,12 @@ void MergableObject::OnFoundCarPart() {
     }
 }
 
+void MergableObject::WriteHolding(bool holding) {
+    if (auto* flag = IsHoldingMergable.Get()) Engine::GuardWrite(this, [flag, holding] { flag->SetValue(holding); });
+}
+
 void MergableObject::OnStopDragging() {
-    if (auto* holding = IsHoldingMergable.Get()) holding->SetValue(false);
+    WriteHolding(false);
     CheckDropArea();
     bool canMerge = false;
     CheckMerge(canMerge);
@@ -189,7 +196,7 @@ void MergableObject::OnStopDragging() {
 void MergableObject::TakeObjectToDropArea() {
     if (DropArea* area = _currentDropArea.Get()) area->RemoveObject();
     _currentDropArea.Reset();
-    if (auto* list = MergeAreaObjectList.Get()) list->AddToList(this);
+    if (auto* list = MergeAreaObjectList.Get()) Engine::GuardWrite(this, [list, this] { list->AddToList(this); });
 }
 
 void MergableObject::DropToArea(DropArea* dropArea) {
@@ -197,7 +204,7 @@ void MergableObject::DropToArea(DropArea* dropArea) {
     dropArea->DropObject(this);
     _currentDropArea = dropArea;
     if (Engine::RigidBody* body = Body.Get()) body->SetKinematic(true);
-    InvokeShared(Lists().Placed);
+    Engine::GuardWrite(this, [] { InvokeShared(Lists().Placed); });
     SetMeshesActivity(false);
 
     Engine::Transform& t = GetTransform();
@@ -210,9 +217,11 @@ void MergableObject::DropToArea(DropArea* dropArea) {
             Haptics::Trigger(HapticPreset::MediumImpact);
         }
     });
-    Engine::Tweens::PunchScale(t, Engine::Vector3(DROP_PUNCH, DROP_PUNCH, DROP_PUNCH), DROP_PUNCH_SECONDS, 1, 1.0f)
-        .SetDelay(DROP_PUNCH_DELAY);
-    if (auto* list = MergeAreaObjectList.Get()) list->RemoveFromList(this);
+    _punchTween.Kill(false);
+    _punchTween =
+        Engine::Tweens::PunchScale(t, Engine::Vector3(DROP_PUNCH, DROP_PUNCH, DROP_PUNCH), DROP_PUNCH_SECONDS, 1, 1.0f)
+            .SetDelay(DROP_PUNCH_DELAY);
+    if (auto* list = MergeAreaObjectList.Get()) Engine::GuardWrite(this, [list, this] { list->RemoveFromList(this); });
 }
 
 void MergableObject::MoveToTable() {
@@ -365,10 +374,12 @@ void MergableObject::CompleteMerge(const Engine::Handle<MergableObject>& partner
     }
     merged->SetDragActivity(!TutorialActive());
 
+    // Each step of the table list is made whatever an observer of the list
+    // throws: both parts leave it and the merged part joins it.
     if (auto* list = MergeAreaObjectList.Get()) {
-        list->RemoveFromList(this);
-        list->RemoveFromList(partner);
-        list->AddToList(merged);
+        Engine::GuardWrite(this, [list, this] { list->RemoveFromList(this); });
+        Engine::GuardWrite(this, [list, partner] { list->RemoveFromList(partner); });
+        Engine::GuardWrite(this, [list, merged] { list->AddToList(merged); });
     }
     // Feedback must never stop the merge half-way: each step is its own dispatch point.
     Engine::Application::Guard(this, [this] { SpawnParticle(MergeParticle); });

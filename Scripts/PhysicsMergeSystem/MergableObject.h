@@ -42,6 +42,11 @@ class StatHolder;
 // candidate, no merge partner and no drop target, and does not drop into a
 // slot itself. The completion gives up when either part was taken back by
 // the pool or lent again in the meantime.
+//
+// The part's writes to value assets and lists (the holding flag, the table
+// list, the placement list) go on past a failing subscriber: the failure is
+// logged with the subscriber's owner and the pick-up, drop, release or merge
+// completes, so the table list, the slots and their saves stay in step.
 class MergableObject : public DragAndDropSystem::DraggableCore {
 public:
     static constexpr float PROBE_RADIUS = 0.1f;
@@ -144,6 +149,8 @@ private:
     bool IsSameLend(std::uint32_t generation) const;
     void GiveUpMerge();
     bool TutorialActive() const;
+    // Writes IsHoldingMergable; a failing observer is logged and the pick-up or release goes on.
+    void WriteHolding(bool holding);
 
     Engine::Handle<DragAndDropSystem::DropArea> _currentDropArea;
     bool _isMerging = false;
@@ -152,6 +159,8 @@ private:
     Engine::Handle<Engine::Collider> _dropInfo;
     // The running drop move or way back to the table.
     Engine::TweenHandle _moveTween;
+    // The drop's punch-scale.
+    Engine::TweenHandle _punchTween;
 };
 
 }  // namespace PhysicsMergeSystem

@@ -8,6 +8,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/SubscriberFailure.h"
 #include "Engine/Pool/ObjectPool.h"
 #include "Scripts/CustomRefValues/MergableObjectListRef.h"
 #include "Scripts/PhysicsMergeSystem/MergableObject.h"
@@ -22,9 +23,10 @@ struct SpawnerLists {
 
 SpawnerLists& Lists() { return Engine::AppStatic<SpawnerLists>(); }
 
-void NotifySpawned() {
+// A failing subscriber is logged; the spawn's own steps go on.
+void NotifySpawned(const Engine::EngineObject* spawner) {
     std::shared_ptr<Engine::CallbackList<>> list = Lists().Spawned;
-    if (list) list->Invoke();
+    if (list && !list->Empty()) Engine::GuardWrite(spawner, [&list] { list->Invoke(); });
 }
 
 std::string Describe(const MergableObjectSaveData& record) {
@@ -104,14 +106,20 @@ MergableObject* MergableObjectSpawner::Spawn(const MergableObjectSaveData& saveD
     // Explicit on every spawn: a pooled copy keeps the permission of its last lend.
     part->SetDragActivity(!TutorialActive());
     if (addToList) {
-        if (auto* list = MergeAreaObjList.Get()) list->AddToList(part);
+        if (auto* list = MergeAreaObjList.Get()) Engine::GuardWrite(this, [list, part] { list->AddToList(part); });
     }
     return part;
+}
+
+void MergableObjectSpawner::UndoPurchase() {
+    BuyMergableObjectCostData* price = BuyCostData.Get();
+    if (price && price->UndoPurchase()) Engine::Log::Error(PURCHASE_UNDONE_ERROR, this);
 }
 
 void MergableObjectSpawner::SpawnObject() {
     if (SpawnData.empty()) {
         Engine::Log::Error(NO_TIERS_ERROR, this);
+        UndoPurchase();
         return;
     }
     const int count = static_cast<int>(SpawnData.size());
@@ -129,10 +137,13 @@ void MergableObjectSpawner::SpawnObject() {
     }
     MergableObject* part = Spawn(MergableObjectSaveData(tier.ObjLevel, category), position,
                                  Engine::Quaternion::Identity(), true);
-    if (!part) return;
+    if (!part) {
+        UndoPurchase();
+        return;
+    }
 
     if (!everyTierDone) tier.IncrementSpawnCount();
-    NotifySpawned();
+    NotifySpawned(this);
     if (!everyTierDone && tier.IsDone()) {
         ++_currentDataIndex;
         UpgradeSmallestObjects();
@@ -145,14 +156,14 @@ void MergableObjectSpawner::SpawnObject() {
 
 MergableObject* MergableObjectSpawner::SpawnObject(const MergableObjectSaveData& saveData) {
     MergableObject* part = Spawn(saveData, GetRandomPosition(), Engine::Quaternion::Identity(), true);
-    if (part) NotifySpawned();
+    if (part) NotifySpawned(this);
     return part;
 }
 
 MergableObject* MergableObjectSpawner::SpawnObject(const MergableObjectSaveData& saveData,
                                                    const Engine::Transform& targetTransform, bool addToList) {
     MergableObject* part = Spawn(saveData, targetTransform.Position(), targetTransform.Rotation(), addToList);
-    if (part) NotifySpawned();
+    if (part) NotifySpawned(this);
     return part;
 }
 
@@ -170,7 +181,7 @@ void MergableObjectSpawner::UpgradeSmallestObjects() {
             if (old->IsDragging() || old->IsMergePending()) continue;
             MergableObject* fresh = SpawnObject(MergableObjectSaveData(level, old->GetCategory()), old->GetTransform(), true);
             if (!fresh) continue;
-            list->RemoveFromList(old);
+            Engine::GuardWrite(this, [list, old] { list->RemoveFromList(old); });
             Engine::ObjectPool::TakeBack(&old->Object());
         }
     }

@@ -9,6 +9,7 @@
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
+#include "Scripts/PhysicsMergeSystem/BuyMergableObjectCostData.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectLibrary.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectSaveData.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectSpawnData.h"
@@ -31,6 +32,11 @@ class StatHolder;
 // Once every tier is done, parts keep spawning at the last tier's level and
 // the upgrade does nothing. Every spawned part gets its drag permission from
 // IsMergeTutorialActive (no dragging while the tutorial runs).
+//
+// A bought part that cannot be spawned (no tiers, no part data or template
+// for the tier's level and the drawn category) undoes its purchase through
+// BuyCostData: the price goes back to the balance and the purchase count back
+// one, with PURCHASE_UNDONE_ERROR logged. Nothing else changes.
 class MergableObjectSpawner : public Engine::Component {
 public:
     static constexpr float TUTORIAL_FIRST_X = 0.0f;
@@ -38,6 +44,7 @@ public:
     static constexpr const char* NO_TIERS_ERROR = "MergableObjectSpawner has no spawn tiers";
     static constexpr const char* NO_LIBRARY_ERROR = "MergableObjectSpawner has no part library";
     static constexpr const char* NO_PART_DATA_WARNING = "No part data for a part to spawn, skipped: ";
+    static constexpr const char* PURCHASE_UNDONE_ERROR = "The bought part could not be spawned; the purchase is undone";
 
     // After every spawn by any of the three spawn operations.
     static Engine::CallbackList<>& ObjectSpawned();
@@ -53,6 +60,9 @@ public:
     // The car slots whose parts the tier upgrade raises.
     std::vector<Engine::Handle<StatHolder>> StatHolders;
     Engine::Handle<Vostrel::Scripts::ReferenceValue::BoolRef> IsMergeTutorialActive;
+    // The price step of the purchases this spawner delivers (scene data); a
+    // purchase whose part cannot be spawned is undone through it.
+    Engine::Handle<BuyMergableObjectCostData> BuyCostData;
 
     // One bought part (called from scene data).
     void SpawnObject();
@@ -83,6 +93,8 @@ private:
                           bool addToList);
     bool TutorialActive() const;
     void ClampIndex();
+    // A bought part did not come: undo the purchase of this frame, if any.
+    void UndoPurchase();
 
     int _currentDataIndex = 0;
     int _spawnedItemCount = 0;

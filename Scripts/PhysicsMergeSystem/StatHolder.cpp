@@ -5,6 +5,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/SubscriberFailure.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Pool/ObjectPool.h"
 #include "Engine/Save/SaveStore.h"
@@ -99,6 +100,16 @@ void StatHolder::LoadStat() {
     part->DropToArea(this);
 }
 
+void StatHolder::WriteLevel(int level) {
+    if (auto* levelValue = TargetStatLevelValue.Get()) {
+        Engine::GuardWrite(this, [levelValue, level] { levelValue->SetValue(level); });
+    }
+}
+
+void StatHolder::NotifyChanged() {
+    Engine::GuardWrite(this, [this] { OnObjectChanged.Invoke(); });
+}
+
 void StatHolder::SaveStat() {
     const MergableObject* part = _currentObj.Get();
     const MergableObjectSaveData record =
@@ -112,9 +123,9 @@ void StatHolder::OnDropObject(DraggableCore* draggableCore) {
 
     if (auto* dropped = ObjectDroppedOnStatHolder.Get()) dropped->Raise(Engine::Handle<Engine::EngineObject>(&Object()));
     _currentObj = part;
-    if (auto* levelValue = TargetStatLevelValue.Get()) levelValue->SetValue(part->GetLevel());
+    WriteLevel(part->GetLevel());
     SaveStat();
-    OnObjectChanged.Invoke();
+    NotifyChanged();
 
     _draggableTransformSetterTween.Kill(false);
     Engine::Transform& t = part->GetTransform();
@@ -127,9 +138,9 @@ void StatHolder::OnDropObject(DraggableCore* draggableCore) {
 
 void StatHolder::OnRemoveObject(DraggableCore* removedDraggable) {
     _currentObj.Reset();
-    if (auto* levelValue = TargetStatLevelValue.Get()) levelValue->SetValue(-1);
+    WriteLevel(-1);
     SaveStat();
-    OnObjectChanged.Invoke();
+    NotifyChanged();
 
     _draggableTransformSetterTween.Kill(false);
     if (removedDraggable) Engine::Tweens::Scale(removedDraggable->GetTransform(), 1.0f, REMOVE_SCALE_SECONDS);

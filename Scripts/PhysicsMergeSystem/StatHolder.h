@@ -95,6 +95,11 @@ protected:
     void OnRemoveObject(DragAndDropSystem::DraggableCore* removedDraggable) override;
 
 private:
+    // The level value and the change list: a failing subscriber is logged
+    // with its owner and the fill or emptying still saves and completes.
+    void WriteLevel(int level);
+    void NotifyChanged();
+
     Engine::Handle<MergableObject> _currentObj;
     Engine::SequenceHandle _draggableTransformSetterTween;
     bool _replacing = false;

@@ -247,6 +247,7 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
         auto* price = s.CreateObject("Price")->AddComponent<PhysicsMergeSystem::BuyMergableObjectCostData>();
         price->CostData = o.Cost;
         price->ObjBuyButton = buyer;
+        spawner->BuyCostData = price;
         buyer->OnBuySuccess.Add(price, &PhysicsMergeSystem::BuyMergableObjectCostData::IncrementBuyCount);
         buyer->OnBuySuccess.Add<PhysicsMergeSystem::MergableObjectSpawner>(
             spawner, [](PhysicsMergeSystem::MergableObjectSpawner& sp) { sp.SpawnObject(); }, "SpawnObject");

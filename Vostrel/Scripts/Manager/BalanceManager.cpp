@@ -4,6 +4,7 @@
 
 #include "Engine/Core/AppStatic.h"
 #include "Engine/Core/Application.h"
+#include "Engine/Core/SubscriberFailure.h"
 #include "Engine/Math/MathUtil.h"
 #include "Engine/Save/SaveStore.h"
 
@@ -22,7 +23,10 @@ BalanceState& State() { return Engine::AppStatic<BalanceState>(); }
 void Notify() {
     // Keep the list alive for the whole invocation, whatever the handlers do.
     std::shared_ptr<Engine::CallbackList<bool>> list = State().OnChange;
-    if (list) list->Invoke(false);
+    if (!list || list->Empty()) return;
+    // A failing subscriber ends this notification and is logged here, so a
+    // purchase, a reward or a refund that changed the balance goes on.
+    Engine::GuardWrite(nullptr, [&list] { list->Invoke(false); });
 }
 
 }  // namespace

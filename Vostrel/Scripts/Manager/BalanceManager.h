@@ -20,7 +20,9 @@ public:
     static constexpr int UNAFFORDABLE_PRICE = 2147483647;
 
     // Told after every SetBalance and AddToBalance with willAnimate (always
-    // false in this game).
+    // false in this game). A subscriber that throws ends that notification;
+    // the failure is logged with the subscriber's owner and the change stands
+    // (whoever changed the balance goes on with its next step).
     static Engine::CallbackList<bool>& OnBalanceChange();
 
     // The balance; 0 before the first load. May be negative.

@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/SubscriberFailure.h"
 #include "Engine/Save/SaveStore.h"
 #include "Engine/Services/AnalyticsService.h"
 
@@ -47,7 +48,12 @@ void LevelManager::LoadLevel() {
         Engine::Log::Warning(LEVEL_BELOW_ONE, this);
         level = 1;
     }
-    asset->SetValue(level);
+    WriteLevel(*asset, level);
+}
+
+void LevelManager::WriteLevel(ReferenceValue::IntRef& asset, int level) {
+    // The level is placed and saved whatever an observer of the number does.
+    Engine::GuardWrite(this, [&asset, level] { asset.SetValue(level); });
 }
 
 void LevelManager::PlaceCurrentLevel() {
@@ -58,7 +64,7 @@ void LevelManager::PlaceCurrentLevel() {
     if (level < 1) {
         Engine::Log::Warning(LEVEL_BELOW_ONE, this);
         level = 1;
-        asset->SetValue(level);
+        WriteLevel(*asset, level);
     }
 
     const int tutorials = TutorialCount();
@@ -103,7 +109,7 @@ void LevelManager::PlaceTemplate(const std::vector<Engine::Handle<Engine::Templa
 void LevelManager::WriteBonusActive(bool active) {
     _bonusPlaced = active;
     if (ReferenceValue::BoolRef* flag = IsBonusLevelActive.Get()) {
-        flag->SetValue(active);
+        Engine::GuardWrite(this, [flag, active] { flag->SetValue(active); });
     } else {
         Engine::Log::Error(MISSING_BONUS_ASSET, this);
     }
@@ -145,7 +151,7 @@ void LevelManager::LevelCompletedEvent() {
         return;
     }
     App().Analytics().LevelCompleted(level);
-    asset->SetValue(level < INT_MAX ? level + 1 : level);
+    WriteLevel(*asset, level < INT_MAX ? level + 1 : level);
     Save();
 }
 

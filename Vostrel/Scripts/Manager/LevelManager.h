@@ -20,6 +20,9 @@ namespace Vostrel::Scripts::Manager {
 // after the tutorial levels is followed by a bonus level played under the
 // same number; the saved flag IS_BONUS_LEVEL carries that from the completion
 // to the next scene that places a level.
+//
+// An observer of CurrentLevel or IsBonusLevelActive that fails is logged with
+// its owner; the level is still placed, advanced and saved.
 class LevelManager : public Utilities::VostrelSingleton<LevelManager> {
 public:
     static constexpr const char* CURRENT_LEVEL_SAVE_KEY = "CurrentLevel";
@@ -58,7 +61,10 @@ private:
     void LoadLevel();
     void PlaceCurrentLevel();
     void PlaceTemplate(const std::vector<Engine::Handle<Engine::Template>>& list, std::size_t index);
+    // Writes the flag or the number; what an observer throws is logged with
+    // the observer and the level manager goes on (places, saves).
     void WriteBonusActive(bool active);
+    void WriteLevel(ReferenceValue::IntRef& asset, int level);
     bool BonusActive() const;
     // CurrentLevel's asset, or nullptr after logging the error.
     ReferenceValue::IntRef* LevelAsset() const;

@@ -206,6 +206,29 @@ TEST_F(ObjectPoolTest, ABrokenTemplateLendsNothing) {
     EXPECT_EQ(ObjectPool::CopyCount(*broken), 0);
 }
 
+TEST_F(ObjectPoolTest, ACopyLentAgainStartsFromTheTemplatesScaleColliderIncluded) {
+    auto* crate = MakeAsset<Template>("Crate", [](Scene& scene) {
+        SceneObject* root = scene.CreateObject("Crate");
+        root->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        root->AddComponent<BoxCollider>(Vector3{1, 1, 1});
+        auto* body = root->AddComponent<RigidBody>();
+        body->SetKinematic(true);
+        return root;
+    });
+    SceneObject* copy = ObjectPool::Lend(*crate, {0, 0, 0}, Quaternion::Identity());
+    copy->GetTransform().SetLocalScale({1.2f, 1.2f, 1.2f});
+    RunFrames(2);
+    ObjectPool::TakeBack(copy);
+
+    ASSERT_EQ(ObjectPool::Lend(*crate, {4, 0, 0}, Quaternion::Identity()), copy);
+    EXPECT_EQ(copy->GetTransform().LocalScale(), Vector3(0.5f, 0.5f, 0.5f));
+    // The box is 0.5 wide again: a ray 0.4 off its centre passes by it.
+    EXPECT_TRUE(Physics::Raycast({4.2f, 5, 0}, Vector3::Down()).has_value());
+    EXPECT_FALSE(Physics::Raycast({4.4f, 5, 0}, Vector3::Down()).has_value());
+    RunFrames(2);
+    EXPECT_FALSE(Physics::Raycast({4.4f, 5, 0}, Vector3::Down()).has_value());
+}
+
 TEST_F(ObjectPoolTest, APooledBodyEntersThePhysicsWorldWhereItIsLent) {
     auto* crate = MakeAsset<Template>("Crate", [](Scene& scene) {
         SceneObject* root = scene.CreateObject("Crate");

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Save/SaveFiles.h"
 #include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
 
@@ -299,16 +302,7 @@ TEST_F(SaveStoreTest, UnreadableContentGivesTheRulesDefaults) {
     using L = std::vector<PartRecord>;
     const std::nullopt_t no = std::nullopt;
     const std::vector<Row> rows = {
-        {"empty file", "", no, no, no, no},
-        {"mark only", BOM, no, no, no, no},
-        {"not json", BOM + "hello", no, no, no, no},
-        {"truncated flag", BOM + "tru", no, no, no, no},
-        {"truncated record", BOM + R"({"Category":"Wheel","Lev)", no, no, no, no},
-        {"truncated list", BOM + R"([{"Category":"Body","Level":1},)", no, no, no, no},
-        {"trailing garbage", BOM + "true false", no, no, no, no},
         {"null", BOM + "null", no, no, no, no},
-        {"nul byte", std::string("\0", 1), no, no, no, no},
-        {"bad utf-8", BOM + "{\"Category\":\"\xFF\"}", no, no, no, no},
         {"flag without mark", "true", true, no, no, no},
         {"false without mark", "false", false, no, no, no},
         {"integer without mark", "42", no, 42, no, no},
@@ -345,26 +339,93 @@ TEST_F(SaveStoreTest, UnreadableContentGivesTheRulesDefaults) {
 
     const PartRecord defaultRecord{PartCategory::Engine, 9};
     const std::vector<PartRecord> defaultList = {{PartCategory::Wheel, 8}};
-    const std::string unreadable = "warning: Save data unreadable: Key";
+    const std::string unreadable = "warning: Save data unreadable: Key: ";
+    const auto expectedLog = [&](bool read, const char* reason) {
+        return read ? std::vector<std::string>{} : std::vector<std::string>{unreadable + reason};
+    };
     SaveStore store(Folder);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         WriteBytes(Folder / "Key", row.Content);
 
         EXPECT_EQ(store.LoadBool("Key", true), row.Flag.value_or(false));
-        EXPECT_EQ(TakeLog(), row.Flag ? std::vector<std::string>{} : std::vector<std::string>{unreadable});
+        EXPECT_EQ(TakeLog(), expectedLog(row.Flag.has_value(), "not true or false"));
 
         EXPECT_EQ(store.LoadInt("Key", 7), row.Number.value_or(0));
-        EXPECT_EQ(TakeLog(), row.Number ? std::vector<std::string>{} : std::vector<std::string>{unreadable});
+        EXPECT_EQ(TakeLog(), expectedLog(row.Number.has_value(), "not a 32-bit integer"));
 
         EXPECT_EQ(store.LoadRecord("Key", defaultRecord), row.Record.value_or(defaultRecord));
-        EXPECT_EQ(TakeLog(), row.Record ? std::vector<std::string>{} : std::vector<std::string>{unreadable});
+        EXPECT_EQ(TakeLog(), expectedLog(row.Record.has_value(), "not a readable record"));
 
         EXPECT_EQ(store.LoadList("Key", defaultList), row.List.value_or(defaultList));
-        EXPECT_EQ(TakeLog(), row.List ? std::vector<std::string>{} : std::vector<std::string>{unreadable});
+        EXPECT_EQ(TakeLog(), expectedLog(row.List.has_value(), "not a list of readable records"));
 
         EXPECT_TRUE(store.HasKey("Key"));
     }
+}
+
+TEST_F(SaveStoreTest, TextThatIsNotJsonIsUnreadableForEveryKind) {
+    const std::vector<std::pair<const char*, std::string>> rows = {
+        {"empty file", ""},
+        {"mark only", BOM},
+        {"not json", BOM + "hello"},
+        {"truncated flag", BOM + "tru"},
+        {"truncated record", BOM + R"({"Category":"Wheel","Lev)"},
+        {"truncated list", BOM + R"([{"Category":"Body","Level":1},)"},
+        {"trailing garbage", BOM + "true false"},
+        {"nul byte", std::string("\0", 1)},
+        {"bad utf-8", BOM + "{\"Category\":\"\xFF\"}"},
+        {"half a mark", "\xEF\xBB"},
+    };
+    const PartRecord defaultRecord{PartCategory::Engine, 9};
+    const std::vector<PartRecord> defaultList = {{PartCategory::Wheel, 8}};
+    SaveStore store(Folder);
+    for (const auto& [name, content] : rows) {
+        SCOPED_TRACE(name);
+        WriteBytes(Folder / "Key", content);
+        EXPECT_FALSE(store.LoadBool("Key", true));
+        EXPECT_EQ(store.LoadInt("Key", 7), 0);
+        EXPECT_EQ(store.LoadRecord("Key", defaultRecord), defaultRecord);
+        EXPECT_EQ(store.LoadList("Key", defaultList), defaultList);
+        EXPECT_EQ(TakeLog(), std::vector<std::string>(4, "warning: Save data unreadable: Key: not valid JSON"));
+    }
+}
+
+TEST_F(SaveStoreTest, ReadableListKeepsWhatReadsOfADamagedList) {
+    using L = std::vector<PartRecord>;
+    struct Row {
+        const char* Name;
+        std::string Content;
+        L Expected;
+        std::vector<int> Skipped;
+        std::vector<std::string> Log;
+    };
+    const std::string unreadable = "warning: Save data unreadable: List: ";
+    const std::vector<Row> rows = {
+        {"whole list", BOM + R"([{"Category":"Wheel","Level":3},{"Level":2}])",
+         L{{PartCategory::Wheel, 3}, {PartCategory::Body, 2}}, {}, {}},
+        {"empty list", BOM + "[]", L{}, {}, {}},
+        {"cut off", BOM + R"([{"Category":"Wheel","Level":3},{"Level":2},{"Categ)",
+         L{{PartCategory::Wheel, 3}, {PartCategory::Body, 2}}, {}, {unreadable + "not valid JSON"}},
+        {"bad elements", R"([7,{"Category":"Engine","Level":1},{"Category":"Roof"},[1]])",
+         L{{PartCategory::Engine, 1}}, {0, 2, 3}, {unreadable + "not a list of readable records"}},
+        {"an object", BOM + R"({"Category":"Wheel","Level":2})", L{}, {}, {unreadable + "not a list of readable records"}},
+        {"not json", "hello", L{}, {}, {unreadable + "not valid JSON"}},
+        {"too large", "[" + std::string(8 * 1024 * 1024, ' ') + "]", L{}, {}, {unreadable + "larger than 8 MiB"}},
+    };
+    SaveStore store(Folder);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        WriteBytes(Folder / "List", row.Content);
+        std::vector<int> skipped;
+        EXPECT_EQ(store.LoadReadableList<PartRecord>("List", [&](int index) { skipped.push_back(index); }),
+                  row.Expected);
+        EXPECT_EQ(skipped, row.Skipped);
+        EXPECT_EQ(TakeLog(), row.Log);
+    }
+    fs::remove(Folder / "List");
+    EXPECT_THAT(store.LoadReadableList<PartRecord>("List", [](int) {}), IsEmpty());
+    EXPECT_THAT(TakeLog(), ElementsAre("warning: Save key not found: List"));
 }
 
 TEST_F(SaveStoreTest, ReaderThatThrowsCountsAsUnreadable) {
@@ -374,8 +435,9 @@ TEST_F(SaveStoreTest, ReaderThatThrowsCountsAsUnreadable) {
     EXPECT_EQ(store.LoadList("Note", std::vector<NoteRecord>{{"d"}}), std::vector<NoteRecord>{{"d"}});
     WriteBytes(Folder / "Note", BOM + R"([{"Text":"a"},{"Text":false}])");
     EXPECT_EQ(store.LoadList("Note", std::vector<NoteRecord>{{"d"}}), std::vector<NoteRecord>{{"d"}});
-    EXPECT_THAT(TakeLog(), ElementsAre("warning: Save data unreadable: Note", "warning: Save data unreadable: Note",
-                                       "warning: Save data unreadable: Note"));
+    EXPECT_THAT(TakeLog(), ElementsAre("warning: Save data unreadable: Note: not a readable record",
+                                       "warning: Save data unreadable: Note: not a list of readable records",
+                                       "warning: Save data unreadable: Note: not a list of readable records"));
 }
 
 TEST_F(SaveStoreTest, InvalidKeysAreRefused) {
@@ -449,20 +511,20 @@ TEST_F(SaveStoreTest, DirectoryInPlaceOfTheFileFailsCleanly) {
     SaveStore store(Folder);
     fs::create_directories(Folder / "Key");
     store.SaveInt("Key", 5);
-    EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: Key"));
+    EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: Key: cannot replace the file: Is a directory"));
     EXPECT_TRUE(fs::is_directory(Folder / "Key"));
     EXPECT_THAT(EntriesIn(Folder), ElementsAre("Key"));  // the temporary file is gone
 
     EXPECT_FALSE(store.HasKey("Key"));
     EXPECT_EQ(store.LoadInt("Key", 8), 0);
-    EXPECT_THAT(TakeLog(), ElementsAre("warning: Save data unreadable: Key"));
+    EXPECT_THAT(TakeLog(), ElementsAre("warning: Save data unreadable: Key: Is a directory"));
 }
 
 TEST_F(SaveStoreTest, FileInPlaceOfTheFolderFailsCleanly) {
     WriteBytes(Folder, "not a folder");
     SaveStore store(Folder);
     store.SaveBool("Flag", true);
-    EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: Flag"));
+    EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: Flag: the data folder's path is not a folder"));
     EXPECT_EQ(ReadBytes(Folder), "not a folder");
     EXPECT_TRUE(store.LoadBool("Flag", true));
     EXPECT_THAT(TakeLog(), ElementsAre("warning: Save key not found: Flag"));
@@ -478,14 +540,14 @@ TEST_F(SaveStoreTest, FailedWriteKeepsTheOldFile) {
         FileSizeLimit limit(256);
         store.SaveRecord("Note", NoteRecord{std::string(4096, 'n')});
     }
-    EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: Note"));
+    EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: Note: cannot write a temporary file: File too large"));
     EXPECT_EQ(ReadBytes(Folder / "Note"), old);
     EXPECT_THAT(EntriesIn(Folder), ElementsAre("Note"));
     EXPECT_EQ(store.LoadRecord("Note", NoteRecord{}), NoteRecord{"old"});
 
     // Content that cannot be written as UTF-8 JSON is refused before any file is touched.
     store.SaveRecord("Note", NoteRecord{"bad \xFF byte"});
-    EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: Note"));
+    EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: Note: text that is not valid UTF-8"));
     EXPECT_EQ(ReadBytes(Folder / "Note"), old);
     EXPECT_THAT(EntriesIn(Folder), ElementsAre("Note"));
 }
@@ -515,6 +577,159 @@ TEST_F(SaveStoreTest, DeleteKeyAndDeleteAllRemoveFilesOnly) {
     fresh.DeleteAll();
     fresh.DeleteKey("A");
     EXPECT_THAT(TakeLog(), IsEmpty());
+}
+
+TEST_F(SaveStoreTest, FilesThatExistButCannotBeReadAreUnreadableNeverMissing) {
+    struct Row {
+        const char* Name;
+        std::function<void(const fs::path&)> Make;
+        std::string Reason;
+    };
+    const std::vector<Row> rows = {
+        {"folder in its place", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "Is a directory"},
+        {"pipe in its place", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         "Too many levels of symbolic links"},
+        {"one byte over 8 MiB",
+         [](const fs::path& p) { WriteBytes(p, BOM + "[" + std::string(8 * 1024 * 1024 - BOM.size() - 1, ' ') + "]"); },
+         "larger than 8 MiB"},
+    };
+    const PartRecord defaultRecord{PartCategory::Engine, 9};
+    const std::vector<PartRecord> defaultList = {{PartCategory::Wheel, 8}};
+    fs::create_directories(Folder);
+    SaveStore store(Folder);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const fs::path file = Folder / row.Name;
+        row.Make(file);
+        EXPECT_FALSE(store.LoadBool(row.Name, true));
+        EXPECT_EQ(store.LoadInt(row.Name, 7), 0);
+        EXPECT_EQ(store.LoadRecord(row.Name, defaultRecord), defaultRecord);
+        EXPECT_EQ(store.LoadList(row.Name, defaultList), defaultList);
+        EXPECT_EQ(TakeLog(),
+                  std::vector<std::string>(4, "warning: Save data unreadable: " + std::string(row.Name) + ": " + row.Reason));
+    }
+}
+
+TEST_F(SaveStoreTest, FileOfExactly8MiBIsRead) {
+    const std::string content = BOM + "[" + std::string(8 * 1024 * 1024 - BOM.size() - 2, ' ') + "]";
+    WriteBytes(Folder / "List", content);
+    SaveStore store(Folder);
+    EXPECT_THAT(store.LoadList("List", std::vector<PartRecord>{{}}), IsEmpty());
+    EXPECT_THAT(TakeLog(), IsEmpty());
+}
+
+TEST_F(SaveStoreTest, FileWithoutReadPermissionIsUnreadable) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    SaveStore store(Folder);
+    store.SaveInt("Coins", 5);
+    fs::permissions(Folder / "Coins", fs::perms::none);
+    EXPECT_EQ(store.LoadInt("Coins", 7), 0);
+    EXPECT_THAT(TakeLog(), ElementsAre("warning: Save data unreadable: Coins: Permission denied"));
+}
+
+TEST_F(SaveStoreTest, OpenLocksTheFolderAndRemovesOnlyItsOwnLeftovers) {
+    const std::string leftover = Engine::SaveFiles::TempFileName(0x0123456789abcdefu);
+    const std::vector<std::string> kept = {
+        "Coins",
+        ".merge-racer-0123456789abcde.tmp",    // 15 digits
+        ".merge-racer-0123456789ABCDEF.tmp",   // not the store's digits
+        ".merge-racer-0123456789abcdef.tmp~",  // another suffix
+        "merge-racer-0123456789abcdef.tmp",    // another prefix
+    };
+    WriteBytes(Folder / leftover, BOM + "[{\"Level\":");
+    WriteBytes(Folder / Engine::SaveFiles::TempFileName(42), "");
+    for (const std::string& name : kept) WriteBytes(Folder / name, BOM + "3");
+    const std::string folderLike = Engine::SaveFiles::TempFileName(7);
+    fs::create_directories(Folder / folderLike);
+
+    SaveStore store(Folder);
+    EXPECT_EQ(store.OpenState().Status, SaveStore::OpenStatus::NotOpened);
+    EXPECT_EQ(store.Open().Status, SaveStore::OpenStatus::Opened);
+    EXPECT_EQ(store.OpenState().Reason, "");
+
+    std::vector<std::string> expected = kept;
+    expected.push_back(folderLike);
+    expected.emplace_back(".merge-racer.lock");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(EntriesIn(Folder), expected);
+    EXPECT_EQ(store.LoadInt("Coins", 0), 3);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+}
+
+TEST_F(SaveStoreTest, SecondStoreOnAnOpenFolderIsRefusedUntilTheFirstEnds) {
+    auto first = std::make_unique<SaveStore>(Folder);
+    ASSERT_EQ(first->Open().Status, SaveStore::OpenStatus::Opened);
+    // A write of the first store's that is under way.
+    const std::string pending = Engine::SaveFiles::TempFileName(99);
+    WriteBytes(Folder / pending, BOM);
+
+    SaveStore second(Folder);
+    const SaveStore::OpenResult& refused = second.Open();
+    EXPECT_EQ(refused.Status, SaveStore::OpenStatus::InUse);
+    EXPECT_EQ(refused.Reason, "in use by another running game");
+    EXPECT_TRUE(fs::exists(Folder / pending));
+    // Asking again does not retry.
+    EXPECT_EQ(second.Open().Status, SaveStore::OpenStatus::InUse);
+
+    first.reset();
+    SaveStore third(Folder);
+    EXPECT_EQ(third.Open().Status, SaveStore::OpenStatus::Opened);
+    EXPECT_FALSE(fs::exists(Folder / pending));
+}
+
+TEST_F(SaveStoreTest, OpenCreatesTheFolderOrSaysWhyNot) {
+    SaveStore nested(Folder / "deeper" / "still");
+    EXPECT_EQ(nested.Open().Status, SaveStore::OpenStatus::Opened);
+    EXPECT_THAT(EntriesIn(Folder / "deeper" / "still"), ElementsAre(".merge-racer.lock"));
+
+    WriteBytes(Root / "plain-file", "x");
+    SaveStore onAFile(Root / "plain-file");
+    EXPECT_EQ(onAFile.Open().Status, SaveStore::OpenStatus::Failed);
+    EXPECT_EQ(onAFile.OpenState().Reason, "the data folder's path is not a folder");
+
+    SaveStore underAFile(Root / "plain-file" / "save");
+    EXPECT_EQ(underAFile.Open().Status, SaveStore::OpenStatus::Failed);
+    EXPECT_EQ(underAFile.OpenState().Reason, "cannot create the data folder: Not a directory");
+
+    fs::create_directories(Root / "locked" / ".merge-racer.lock");
+    SaveStore lockIsAFolder(Root / "locked");
+    EXPECT_EQ(lockIsAFolder.Open().Status, SaveStore::OpenStatus::Failed);
+    EXPECT_EQ(lockIsAFolder.OpenState().Reason, "cannot open the lock file: Is a directory");
+    EXPECT_THAT(TakeLog(), IsEmpty());
+}
+
+TEST_F(SaveStoreTest, KeysNamedLikeTheStoresOwnFilesAreNotWritten) {
+    SaveStore store(Folder);
+    ASSERT_EQ(store.Open().Status, SaveStore::OpenStatus::Opened);
+    const std::string lockBefore = ReadBytes(Folder / ".merge-racer.lock");
+    for (const std::string& key : {std::string(".merge-racer.lock"), Engine::SaveFiles::TempFileName(5)}) {
+        SCOPED_TRACE(key);
+        store.SaveInt(key, 1);
+        EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: " + key + ": the name of one of the store's own files"));
+    }
+    EXPECT_THAT(EntriesIn(Folder), ElementsAre(".merge-racer.lock"));
+
+    store.SaveInt("Coins", 1);
+    store.DeleteAll();
+    EXPECT_THAT(EntriesIn(Folder), ElementsAre(".merge-racer.lock"));
+    EXPECT_EQ(ReadBytes(Folder / ".merge-racer.lock"), lockBefore);
+    // The lock still holds after DeleteAll.
+    SaveStore second(Folder);
+    EXPECT_EQ(second.Open().Status, SaveStore::OpenStatus::InUse);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+}
+
+TEST_F(SaveStoreTest, ReservedFilesInTheFolderAreNotDeletedByKey) {
+    SaveStore store(Folder);
+    ASSERT_EQ(store.Open().Status, SaveStore::OpenStatus::Opened);
+    store.DeleteKey(".merge-racer.lock");
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("error: Save delete failed: .merge-racer.lock: the name of one of the store's own files"));
+    EXPECT_TRUE(fs::exists(Folder / ".merge-racer.lock"));
 }
 
 TEST_F(SaveStoreTest, DefaultFolderFollowsTheEnvironment) {

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Save/SaveStore.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectSaveData.h"
 #include "Support/AppFixture.h"
+#include "Support/ThrowingSubscriber.h"
 #include "Vostrel/Scripts/ReferenceValue/IntRef.h"
 
 using CarSystem::CarStat;
@@ -163,7 +165,7 @@ TEST_F(CarStatsSoTest, UnreadableSlotRecordCountsAsLevelZero) {
     std::ofstream(DataFolder() / "Wheel_Level_", std::ios::binary) << "{\"Category\":\"Turbo\",\"Level\":1}";
     Stats->InitializeStats();
     EXPECT_EQ(Wheel->Value(), 0);
-    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Wheel_Level_"));
+    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Wheel_Level_: not a readable record"));
     // Body (10, 20, 1) and engine (5, 15, 1).
     ExpectStats(50 + 15 - 0.1f * 45, 45, 4);
 }
@@ -180,6 +182,18 @@ TEST_F(CarStatsSoTest, ComputingTwiceGivesEqualStatsAndNotifiesAgain) {
     SaveSlot("Engine", -1, MergableObjectCategory::Engine);
     Stats->InitializeStats();
     ExpectStats(50 + 25 - 0.1f * 35, 35, 4);
+}
+
+TEST_F(CarStatsSoTest, AFailingLevelObserverStopsNeitherTheOtherLevelsNorTheStats) {
+    SaveCar(2, 1, 3);
+    auto* thrower = App().CreateObject("Thrower")->AddComponent<TestSupport::ThrowingSubscriber>();
+    Body->OnValueChanged.Add(thrower, &TestSupport::ThrowingSubscriber::Throw);
+    Stats->InitializeStats();
+    EXPECT_EQ(Wheel->Value(), 1);
+    EXPECT_EQ(Engine->Value(), 3);
+    EXPECT_EQ(Stats->Value(), CarStat(75, 50, 5));
+    EXPECT_EQ(Logs().Texts(LogLevel::Error), std::vector<std::string>{TestSupport::ThrowingSubscriber::FAILURE});
+    EXPECT_EQ(Logs().Entries().back().Context, "Thrower");
 }
 
 TEST_F(CarStatsSoTest, MissingLevelAssetsAndLibraryAreTolerated) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "Engine/Core/Application.h"
@@ -12,6 +13,7 @@
 #include "Scripts/PhysicsMergeSystem/MergeTable.h"
 #include "Scripts/PhysicsMergeSystem/StatHolder.h"
 #include "Support/AppFixture.h"
+#include "Support/ThrowingSubscriber.h"
 
 using CustomRefValue::BuyerRef;
 using CustomRefValue::MergableObjectListRef;
@@ -114,6 +116,28 @@ TYPED_TEST(HandleListRefTest, FreshListAssetCreatesItsListOnFirstAddRange) {
     EXPECT_EQ(this->Count([&] { list->AddRangeToList(std::vector<Elem>{}); }), 2);
     ASSERT_NE(list->Value(), nullptr);
     EXPECT_TRUE(list->Value()->empty());
+}
+
+TYPED_TEST(HandleListRefTest, AFailingSubscriberOfTheCreatingAppendLosesNoElementAndNoNotification) {
+    auto* list = this->List;
+    auto* a = this->Elements[0];
+    auto* thrower = this->App().CreateObject("Thrower")->template AddComponent<TestSupport::ThrowingSubscriber>();
+    list->OnValueChanged.Add(thrower, &TestSupport::ThrowingSubscriber::Throw);
+    using Elem = typename TestFixture::ElementType*;
+    for (const bool range : {false, true}) {
+        EXPECT_THROW(list->SetValue(nullptr), std::runtime_error);
+        this->Notified = 0;
+        thrower->Calls = 0;
+        if (range) {
+            EXPECT_THROW(list->AddRangeToList(std::vector<Elem>{a}), std::runtime_error);
+        } else {
+            EXPECT_THROW(list->AddToList(a), std::runtime_error);
+        }
+        // Both notifications were made, each ended at the failing subscriber.
+        EXPECT_EQ(this->Notified, 2) << range;
+        EXPECT_EQ(thrower->Calls, 2) << range;
+        EXPECT_EQ(this->Live(), std::vector<Elem>{a}) << range;
+    }
 }
 
 TYPED_TEST(HandleListRefTest, SettingAListStoresItItselfAndNotifiesOnce) {

@@ -15,6 +15,7 @@
 #include "Support/GarageScene.h"
 #include "Support/PointerDriver.h"
 #include "Support/RecordingHaptics.h"
+#include "Support/ThrowingSubscriber.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEventLogs.h"
 #include "Vostrel/VostrelHaptics/Scripts/Haptics.h"
 
@@ -56,6 +57,34 @@ protected:
         G = TestSupport::FindGarage(App());
         Pointer = std::make_unique<TestSupport::PointerDriver>(App());
         RunFrames(1);
+    }
+
+    // A subscriber that fails on every notification of the list, added after
+    // everything the garage subscribed; its failures are expected.
+    template <class List>
+    TestSupport::ThrowingSubscriber* FailingObserverOf(List& list) {
+        ErrorsExpected = true;
+        if (!Thrower) {
+            Engine::SceneObject* object = App().CreateObject("Thrower");
+            App().KeepAcrossScenes(object);
+            Thrower = object->AddComponent<TestSupport::ThrowingSubscriber>();
+        }
+        list.Add(Thrower, &TestSupport::ThrowingSubscriber::Throw);
+        return Thrower;
+    }
+    // Every error logged is a failure of the thrower, logged with it; one per
+    // call, except that an append creating the list reports only the first of
+    // its two failed notifications.
+    void ExpectOnlyThrowerFailures(int creatingAppends = 0) {
+        ASSERT_NE(Thrower, nullptr);
+        int failures = 0;
+        for (const Engine::LogEntry& e : Logs().Entries()) {
+            if (e.Level != Engine::LogLevel::Error) continue;
+            ++failures;
+            EXPECT_EQ(e.Text + " @ " + e.Context, std::string(TestSupport::ThrowingSubscriber::FAILURE) + " @ Thrower");
+        }
+        EXPECT_EQ(failures, Thrower->Calls - creatingAppends);
+        EXPECT_GT(failures, 0);
     }
 
     // A part of the table at a point of the table top, left to settle there.
@@ -133,6 +162,7 @@ protected:
     TestSupport::Garage G;
     std::unique_ptr<TestSupport::PointerDriver> Pointer;
     std::shared_ptr<TestSupport::RecordingHaptics> Haptic;
+    TestSupport::ThrowingSubscriber* Thrower = nullptr;
 };
 
 }  // namespace GarageTest

@@ -131,7 +131,6 @@ TEST_F(GaragePlay, ReleasedOverTheCarAtASlotWithAnIdenticalPartMergesIntoTheSlot
     ASSERT_EQ(G.Slot(ENGINE)->CurrentObject(), inSlot);
 
     MergableObject* held = PlacePart(ENGINE, 2, {1.0f, 0, -1.0f});
-    // Released over the body model: the probe still finds the engine slot's partner.
     Pointer->Press(TestSupport::PartTop(*held, Options));
     Pointer->MoveTo(TestSupport::CarModelTop(Options, ENGINE), 12);
     // Hovering over the car with an identical part in the slot starts the merge at once.

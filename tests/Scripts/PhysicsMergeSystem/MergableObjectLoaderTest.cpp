@@ -40,6 +40,21 @@ TEST_F(LoaderTest, EveryChangeOfTheTableListIsSavedOutsideTheTutorial) {
     EXPECT_EQ(Saved("MergeAreaObjList"), "[]");
 }
 
+TEST_F(LoaderTest, AFailingTableListObserverStopsNeitherTheRestoreNorTheSubscription) {
+    MakeAssets();
+    WriteFile("MergeAreaObjList", Bom("[{\"Category\":\"Engine\",\"Level\":2},{\"Category\":\"Wheel\",\"Level\":1}]"));
+    // Subscribed ahead of the loader: it ends every notification before the loader hears it.
+    FailingObserverOf(Assets.TableList->OnValueChanged);
+    LoadMadeGarage();
+    EXPECT_EQ(TestSupport::TableContents(Assets), (Contents{{"Engine", 2}, {"Wheel", 1}}));
+    ExpectOnlyThrowerFailures(1);
+
+    Assets.TableList->OnValueChanged.Remove(Thrower, &TestSupport::ThrowingSubscriber::Throw);
+    PlacePart(BODY, 3, {0, 0, 0});
+    EXPECT_EQ(Saved("MergeAreaObjList"),
+              "[{\"Category\":\"Engine\",\"Level\":2},{\"Category\":\"Wheel\",\"Level\":1},{\"Category\":\"Body\",\"Level\":3}]");
+}
+
 TEST_F(LoaderTest, ASlotRestoredAfterTheLoaderSubscribedSavesTheUnchangedTableOnceMore) {
     TestSupport::GarageOptions options;
     options.SlotsStartFilled = true;
@@ -87,7 +102,8 @@ TEST_P(BadTableFile, RestoresWhatCanBeReadAndPlaysOn) {
     EXPECT_EQ(Saved("MergeAreaObjList").back(), ']');
 }
 
-const std::string UNREADABLE = "Save data unreadable: MergeAreaObjList";
+const std::string NOT_JSON = "Save data unreadable: MergeAreaObjList: not valid JSON";
+const std::string NOT_A_LIST = "Save data unreadable: MergeAreaObjList: not a list of readable records";
 const std::string SKIPPED = "Unreadable table part record skipped: ";
 const std::string NO_DATA = "No part data for a part to spawn, skipped: ";
 
@@ -97,20 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
         TableFileCase{"Truncated",
                       "\xEF\xBB\xBF[{\"Category\":\"Wheel\",\"Level\":2},{\"Category\":\"Body\",\"Level\":1},{\"Categ",
                       {{"Wheel", 2}, {"Body", 1}},
-                      {UNREADABLE}},
-        TableFileCase{"NotJson", "\xEF\xBB\xBFhello", {}, {UNREADABLE}},
-        TableFileCase{"Empty", "", {}, {UNREADABLE}},
-        TableFileCase{"AnObject", "{\"Category\":\"Wheel\",\"Level\":2}", {}, {UNREADABLE}},
+                      {NOT_JSON}},
+        TableFileCase{"NotJson", "\xEF\xBB\xBFhello", {}, {NOT_JSON}},
+        TableFileCase{"Empty", "", {}, {NOT_JSON}},
+        TableFileCase{"AnObject", "{\"Category\":\"Wheel\",\"Level\":2}", {}, {NOT_A_LIST}},
         TableFileCase{"UnknownCategory",
                       "[{\"Category\":\"Wheel\",\"Level\":2},{\"Category\":\"Roof\",\"Level\":1},{\"Category\":\"Engine\",\"Level\":3}]",
                       {{"Wheel", 2}, {"Engine", 3}},
-                      {UNREADABLE, SKIPPED + "1"}},
+                      {NOT_A_LIST, SKIPPED + "1"}},
         TableFileCase{"ElementOfAnotherType", "[7,{\"Category\":\"Engine\",\"Level\":1},\"x\",[1]]",
                       {{"Engine", 1}},
-                      {UNREADABLE, SKIPPED + "0", SKIPPED + "2", SKIPPED + "3"}},
+                      {NOT_A_LIST, SKIPPED + "0", SKIPPED + "2", SKIPPED + "3"}},
         TableFileCase{"LevelAsText", "[{\"Category\":\"Wheel\",\"Level\":\"2\"},{\"Category\":\"Wheel\",\"Level\":1}]",
                       {{"Wheel", 1}},
-                      {UNREADABLE, SKIPPED + "0"}},
+                      {NOT_A_LIST, SKIPPED + "0"}},
         TableFileCase{"LevelTheLibraryLacks",
                       "[{\"Category\":\"Wheel\",\"Level\":99},{\"Category\":\"Body\",\"Level\":-1},{\"Category\":\"Body\",\"Level\":2}]",
                       {{"Body", 2}},

@@ -68,7 +68,7 @@ TEST_F(MergableObjectSaveDataTest, UnknownCategoriesAndBadLevelsAreUnreadable) {
         Write("Slot", content);
         Logs().Clear();
         EXPECT_EQ(Engine::Saves().LoadRecord("Slot", FALLBACK), FALLBACK) << content;
-        EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Slot")) << content;
+        EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Slot: not a readable record")) << content;
     }
     // One unreadable element makes the whole list unreadable.
     Write("MergeAreaObjList", "[{\"Category\":\"Body\",\"Level\":1},{\"Category\":\"Nitro\",\"Level\":1}]");

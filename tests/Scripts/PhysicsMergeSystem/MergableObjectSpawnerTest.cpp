@@ -1,5 +1,6 @@
 // Spawning in tiers: purchases, the tier upgrade, the tutorial's spawns, and
 // the rules once every tier is done.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,34 @@ TEST_F(SpawnerTest, ThePurchaseThatCompletesATierUpgradesTheTableAndTheSlots) {
     EXPECT_EQ(Saved("ObjSpawnData2"), "1");
 }
 
+TEST_F(SpawnerTest, FailingObserversStopNeitherThePurchaseNorItsCountsNorTheTierUpgrade) {
+    LoadGarage(WithTiers({{1, 2, 0}, {2, 100, 0}}));
+    Vostrel::Scripts::Manager::BalanceManager::SetBalance(1000);
+    FailingObserverOf(Assets.TableList->OnValueChanged);
+    FailingObserverOf(MergableObjectSpawner::ObjectSpawned());
+
+    G.Buyer->AttemptToBuy();
+    G.Buyer->AttemptToBuy();
+
+    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 1000 - 100 - 150);
+    EXPECT_EQ(Saved("BuyObjectCostData"), "3");
+    EXPECT_EQ(Saved("ObjSpawnData1"), "2");
+    EXPECT_EQ(G.Spawner->CurrentDataIndex(), 1);
+    EXPECT_EQ(G.Spawner->SpawnedItemCount(), 2);
+    // The tier upgrade replaced both parts by level-2 parts, and the table was saved so.
+    const auto table = TestSupport::TableParts(Assets);
+    ASSERT_EQ(table.size(), 2u);
+    for (MergableObject* p : table) EXPECT_EQ(p->GetLevel(), 2);
+    EXPECT_EQ(TestSupport::ActiveParts(App()).size(), 2u);
+    std::string saved = "[";
+    for (MergableObject* p : table) {
+        if (saved.size() > 1) saved += ",";
+        saved += "{\"Category\":\"" + std::string(PhysicsMergeSystem::CategoryName(p->GetCategory())) + "\",\"Level\":2}";
+    }
+    EXPECT_EQ(Saved("MergeAreaObjList"), saved + "]");
+    ExpectOnlyThrowerFailures(1);
+}
+
 TEST_F(SpawnerTest, TheTierUpgradeLeavesHeldAndMergingPartsAlone) {
     TestSupport::GarageOptions options = WithTiers({{1, 1, 0}, {2, 100, 0}});
     options.MergeDelay = 2.0f;
@@ -144,6 +173,46 @@ TEST_F(SpawnerTest, ASpawnerWithoutTiersLogsAnErrorAndSpawnsNothing) {
     EXPECT_TRUE(Logs().Has(Engine::LogLevel::Error, MergableObjectSpawner::NO_TIERS_ERROR));
     EXPECT_TRUE(TestSupport::TableParts(Assets).empty());
 }
+
+// A purchase whose part cannot be spawned is undone: the price back on the
+// balance, the purchase count and the price back where they were.
+struct UnspawnableCase {
+    const char* Name;
+    std::vector<MergableObjectSpawnData> Tiers;
+};
+void PrintTo(const UnspawnableCase& c, std::ostream* os) { *os << c.Name; }
+
+class UnspawnablePurchase : public SpawnerTest, public ::testing::WithParamInterface<UnspawnableCase> {};
+
+TEST_P(UnspawnablePurchase, IsUndoneWithAnError) {
+    ErrorsExpected = true;
+    LoadGarage(WithTiers(GetParam().Tiers));
+    Vostrel::Scripts::Manager::BalanceManager::SetBalance(1000);
+    Logs().Clear();
+
+    G.Buyer->AttemptToBuy();
+
+    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 1000);
+    EXPECT_EQ(G.Price->BuyCount(), 1);
+    EXPECT_EQ(Saved("BuyObjectCostData"), "1");
+    EXPECT_EQ(G.Buyer->GetCost(), 100);
+    EXPECT_TRUE(TestSupport::ActiveParts(App()).empty());
+    EXPECT_EQ(G.Spawner->SpawnedItemCount(), 0);
+    EXPECT_TRUE(Logs().Has(Engine::LogLevel::Error, MergableObjectSpawner::PURCHASE_UNDONE_ERROR));
+
+    // A spawn that is no purchase (the tutorial's) has nothing to undo; nor
+    // has a purchase of an earlier frame.
+    RunFrames(1);
+    Logs().Clear();
+    G.Spawner->SpawnObject();
+    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 1000);
+    EXPECT_FALSE(Logs().Has(Engine::LogLevel::Error, MergableObjectSpawner::PURCHASE_UNDONE_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnspawnablePurchase,
+                         ::testing::Values(UnspawnableCase{"NoPartDataAtTheTierLevel", {{6, 10, 0}}},
+                                           UnspawnableCase{"NoTiers", {}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SpawnerTest, ATierLevelWithoutPartDataForEveryCategoryIsReportedAtCreation) {
     ErrorsExpected = true;
@@ -274,12 +343,12 @@ TEST_P(BadTierFile, IsReadWithAWarningAndTheGarageStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTierFile,
-    ::testing::Values(TierFileCase{"Garbage", "three", 0, "Save data unreadable: ObjSpawnData1"},
-                      TierFileCase{"Truncated", "\xEF\xBB", 0, "Save data unreadable: ObjSpawnData1"},
-                      TierFileCase{"Fraction", "\xEF\xBB\xBF" "2.5", 0, "Save data unreadable: ObjSpawnData1"},
+    ::testing::Values(TierFileCase{"Garbage", "three", 0, "Save data unreadable: ObjSpawnData1: not valid JSON"},
+                      TierFileCase{"Truncated", "\xEF\xBB", 0, "Save data unreadable: ObjSpawnData1: not valid JSON"},
+                      TierFileCase{"Fraction", "\xEF\xBB\xBF" "2.5", 0, "Save data unreadable: ObjSpawnData1: not a 32-bit integer"},
                       TierFileCase{"Negative", "\xEF\xBB\xBF-4", 0,
                                    "Saved spawn count below zero, keeping the configured one: ObjSpawnData1"},
-                      TierFileCase{"TooLarge", "\xEF\xBB\xBF" "99999999999", 0, "Save data unreadable: ObjSpawnData1"}),
+                      TierFileCase{"TooLarge", "\xEF\xBB\xBF" "99999999999", 0, "Save data unreadable: ObjSpawnData1: not a 32-bit integer"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SpawnerTest, ASpawnCountAtTheTopOfTheRangeSaturates) {

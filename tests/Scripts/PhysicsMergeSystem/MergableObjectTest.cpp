@@ -25,6 +25,7 @@ protected:
         ASSERT_TRUE(a.IsMergePending());
         ASSERT_TRUE(b.IsMergePending());
     }
+    Vector3 CarModelTopAt(MergableObjectCategory c) const { return TestSupport::CarModelTop(Options, c); }
     // No slot holds a part that is not out of the pool.
     void ExpectSlotsHoldLiveParts() {
         for (const auto& [category, slot] : G.SlotOf) {
@@ -237,6 +238,39 @@ TEST_F(MergableObjectTest, AHoverOverTheCarDoesNotSwapOutAPendingSlotPart) {
     ExpectSlotsHoldLiveParts();
 }
 
+TEST_F(MergableObjectTest, AFailingTableListObserverDuringAMergeLosesNoPart) {
+    LoadGarage();
+    MergableObject* a = PlacePart(WHEEL, 1, {-1.0f, 0, 0});
+    MergableObject* b = PlacePart(WHEEL, 1, {1.0f, 0, 0});
+    FailingObserverOf(Assets.TableList->OnValueChanged);
+    StartTableMerge(*a, *b);
+    RunSeconds(Options.MergeDelay + 0.1f);
+
+    // Both parts went back to the pool, the merged part is the one listed.
+    for (MergableObject* p : {a, b}) {
+        EXPECT_FALSE(ObjectPool::IsLentOut(p->Object()));
+        EXPECT_FALSE(p->IsMergePending());
+    }
+    const auto table = TestSupport::TableParts(Assets);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0]->Data.Get(), Assets.Data(WHEEL, 2));
+    EXPECT_TRUE(ObjectPool::IsLentOut(table[0]->Object()));
+    EXPECT_EQ(EventCount("OnObjectMerged"), 1);
+    EXPECT_EQ(Thrower->Calls, 3);  // remove, remove, add
+    ExpectOnlyThrowerFailures();
+
+    // The merged part can be played with.
+    table[0]->StartDragging();
+    EXPECT_TRUE(table[0]->IsDragging());
+    table[0]->StopDragging();
+
+    RestartApp();
+    Thrower = nullptr;
+    LoadGarage();
+    RunFrames(30);
+    EXPECT_EQ(TestSupport::TableContents(Assets), (std::vector<std::pair<std::string, int>>{{"Wheel", 2}}));
+}
+
 // ------------------------------------------------------------------ hover
 
 TEST_F(MergableObjectTest, APartTakenOutOfASlotCanBeDroppedBackInTheSameDrag) {
@@ -337,6 +371,41 @@ TEST_F(MergableObjectTest, PickingUpDuringTheDropMoveKillsItAndItsEffects) {
     Pointer->Release();
 }
 
+TEST_F(MergableObjectTest, APartPickedOutOfItsSlotDuringTheDropPunchComesBackAtItsTemplatesScale) {
+    LoadGarage();
+    MergableObject* wheel = PlacePart(WHEEL, 1, {0, 0, 0});
+    wheel->DropToArea(G.Slot(WHEEL));
+    // The punch runs from 0.15 s to 0.4 s: picked up now, the slot's 0.2 s way
+    // back to scale 1 would end before it, and its end would grow the part again.
+    RunFrames(10);
+    Pointer->Press(TestSupport::CarModelTop(Options, WHEEL));
+    ASSERT_TRUE(wheel->IsDragging());
+    Pointer->MoveTo(TestSupport::PointerPointForHeldPart({0.5f, 0.5f, -0.5f}), 10);
+    Pointer->Hold(40);
+    Pointer->Release();
+    RunSeconds(1.0f);
+    EXPECT_TRUE(Vector3::ApproxEqual(wheel->GetTransform().LocalScale(), {1, 1, 1}, 1e-4f));
+}
+
+TEST_F(MergableObjectTest, APartThatSatInASlotIsLentAgainAtItsTemplatesScaleColliderIncluded) {
+    LoadGarage();
+    MergableObject* inSlot = PartInSlot(ENGINE, 1);
+    ASSERT_GT(inSlot->GetTransform().LocalScale().x, 1.15f);
+    // A merge consumes the slot's part while it is grown to the slot's scale.
+    MergableObject* held = PlacePart(ENGINE, 1, {0, 0, -1.5f});
+    DragPartToCar(*held, ENGINE);
+    RunSeconds(Options.MergeDelay + 0.1f);
+    ASSERT_FALSE(ObjectPool::IsLentOut(inSlot->Object()));
+
+    MergableObject* again = PlacePart(ENGINE, 1, {1.0f, 0, 1.0f});
+    ASSERT_EQ(again, inSlot);
+    EXPECT_TRUE(Vector3::ApproxEqual(again->GetTransform().LocalScale(), {1, 1, 1}, 1e-4f));
+    const auto* box = again->Object().GetComponent<Engine::BoxCollider>();
+    EXPECT_TRUE(Vector3::ApproxEqual(box->Bounds().Size(), Vector3(1, 1, 1) * Options.PartSize, 1e-3f));
+    // It lies on the table top at its own size.
+    EXPECT_NEAR(again->GetTransform().Position().y, Options.PartSize * 0.5f, 0.02f);
+}
+
 TEST_F(MergableObjectTest, PickingUpDuringTheWayBackToTheTableKillsIt) {
     LoadGarage();
     MergableObject* part = PlacePart(BODY, 1, {0, 0, 0});
@@ -353,6 +422,59 @@ TEST_F(MergableObjectTest, PickingUpDuringTheWayBackToTheTableKillsIt) {
 }
 
 // ------------------------------------------------------------------ drop targets
+
+// A release with no hover before it (no follow step ran since the pick-up):
+// the probe alone finds the car.
+class ReleaseWithoutHover : public MergableObjectTest {
+protected:
+    void ReleaseAt(MergableObject& part, Vector3 at) {
+        part.StartDragging();
+        ASSERT_TRUE(part.IsDragging());
+        part.GetTransform().SetPosition(at);
+        part.StopDragging();
+    }
+};
+
+TEST_F(ReleaseWithoutHover, ThePartReachesItsSlotThroughTheCarModelsLink) {
+    LoadGarage();
+    MergableObject* wheel = PlacePart(WHEEL, 2, {0, 0, 0});
+    // Above the wheel model: the overlap finds nothing, the cast down meets the model.
+    ReleaseAt(*wheel, CarModelTopAt(WHEEL) + Vector3(0, 0.2f, 0));
+    EXPECT_EQ(G.Slot(WHEEL)->CurrentObject(), wheel);
+    EXPECT_EQ(wheel->CurrentDropArea(), G.Slot(WHEEL));
+    EXPECT_EQ(wheel->DropInfo(), G.Linker(WHEEL)->Object().GetComponent<Engine::Collider>());
+    EXPECT_EQ(Saved("Wheel_Level_"), "{\"Category\":\"Wheel\",\"Level\":2}");
+    EXPECT_TRUE(TestSupport::TableParts(Assets).empty());
+}
+
+TEST_F(ReleaseWithoutHover, AnotherCategorysEmptySlotFoundFirstMeansNothingDrops) {
+    LoadGarage();
+    // A link to the empty wheel slot just above the engine model.
+    Engine::SceneObject* above = App().CreateObject("WheelLinkAboveTheEngine");
+    above->SetLayer(TestSupport::GarageOptions::CAR_LAYER);
+    above->GetTransform().SetPosition(CarModelTopAt(ENGINE) + Vector3(0, 0.3f, 0));
+    above->AddComponent<Engine::RigidBody>()->SetKinematic(true);
+    above->AddComponent<Engine::BoxCollider>(Vector3(0.8f, 0.4f, 1.2f));
+    auto* link = above->AddComponent<DragAndDropSystem::DraggableLinker>();
+    link->StatHoldersRef = Assets.Slots;
+    link->TargetCategory = WHEEL;
+    RunFrames(1);
+    ASSERT_EQ(link->GetTargetStatHolder(), G.Slot(WHEEL));
+
+    MergableObject* engine = PlacePart(ENGINE, 1, {0, 0, 0});
+    // Inside the wheel link; the engine model (with its own empty slot) lies right below.
+    ReleaseAt(*engine, CarModelTopAt(ENGINE) + Vector3(0, 0.3f, 0));
+    EXPECT_EQ(engine->DropInfo(), above->GetComponent<Engine::Collider>());
+    EXPECT_EQ(engine->CurrentDropArea(), nullptr);
+    EXPECT_EQ(G.Slot(ENGINE)->CurrentObject(), nullptr);
+    EXPECT_EQ(G.Slot(WHEEL)->CurrentObject(), nullptr);
+    RunSeconds(2.0f);
+    // Back at the nearest point of the table area's edge, on the table top.
+    const Vector3 p = engine->GetTransform().Position();
+    EXPECT_NEAR(p.z, Options.TableHalfZ - Options.TableAreaInset, 0.01f);
+    EXPECT_NEAR(p.y, Options.PartSize * 0.5f, 0.01f);
+    EXPECT_FALSE(Engine::Saves().HasKey("Engine_Level_"));
+}
 
 TEST_F(MergableObjectTest, ADropTargetWithoutARigidBodyIsNoCandidate) {
     LoadGarage();

@@ -117,6 +117,40 @@ TEST_F(StatHolderTest, ListenersOfTheDropEventStillSeeThePreviousLevel) {
     EXPECT_EQ(Assets.SlotLevels.at(WHEEL)->Value(), 4);
 }
 
+TEST_F(StatHolderTest, FailingObserversOfTheSlotStopNeitherItsSaveNorTheMoveBetweenTableAndSlot) {
+    LoadGarage();
+    MergableObject* wheel = PlacePart(WHEEL, 2, {0, 0, 0});
+    FailingObserverOf(Assets.SlotLevels.at(WHEEL)->OnValueChanged);
+    FailingObserverOf(G.Slot(WHEEL)->OnObjectChanged);
+    FailingObserverOf(Assets.IsHoldingMergable->OnValueChanged);
+
+    DragPartToCar(*wheel, WHEEL);
+    EXPECT_EQ(G.Slot(WHEEL)->CurrentObject(), wheel);
+    EXPECT_EQ(wheel->CurrentDropArea(), G.Slot(WHEEL));
+    EXPECT_EQ(Assets.SlotLevels.at(WHEEL)->Value(), 2);
+    EXPECT_EQ(Saved("Wheel_Level_"), "{\"Category\":\"Wheel\",\"Level\":2}");
+    EXPECT_TRUE(TestSupport::TableParts(Assets).empty());
+    EXPECT_EQ(Saved("MergeAreaObjList"), "[]");
+    EXPECT_FALSE(Assets.IsHoldingMergable->Value());
+    RunSeconds(0.5f);
+    EXPECT_GT(wheel->GetTransform().LocalScale().x, 1.15f);  // the slot's drop sequence ran
+
+    // And out again.
+    Pointer->Press(TestSupport::CarModelTop(Options, WHEEL));
+    EXPECT_TRUE(wheel->IsDragging());
+    EXPECT_EQ(G.Slot(WHEEL)->CurrentObject(), nullptr);
+    EXPECT_EQ(Saved("Wheel_Level_"), "{\"Category\":\"Wheel\",\"Level\":-1}");
+    EXPECT_EQ(TestSupport::TableParts(Assets), std::vector<MergableObject*>{wheel});
+    EXPECT_EQ(Saved("MergeAreaObjList"), "[{\"Category\":\"Wheel\",\"Level\":2}]");
+    Pointer->Release();  // over the car: back into the slot
+    EXPECT_EQ(G.Slot(WHEEL)->CurrentObject(), wheel);
+    EXPECT_EQ(Saved("Wheel_Level_"), "{\"Category\":\"Wheel\",\"Level\":2}");
+    // Two pick-ups and two releases wrote the holding flag; two drops and a
+    // removal wrote the level and told the change list.
+    EXPECT_EQ(Thrower->Calls, 4 + 3 + 3);
+    ExpectOnlyThrowerFailures();
+}
+
 TEST_F(StatHolderTest, RemovingFromAnEmptySlotDoesNothing) {
     LoadGarage();
     int changes = 0;

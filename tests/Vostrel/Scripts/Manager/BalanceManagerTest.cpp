@@ -14,6 +14,8 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Save/SaveStore.h"
 #include "Support/AppFixture.h"
+#include "Support/ThrowingSubscriber.h"
+#include "Vostrel/Scripts/UI/Buyer.h"
 
 using Engine::LogLevel;
 using Engine::Scene;
@@ -80,13 +82,18 @@ TEST_F(BalanceManagerTest, NegativeBalanceRoundTrips) {
 }
 
 TEST_F(BalanceManagerTest, CorruptFilesReadZero) {
-    for (const std::string content : {"abc", "\xEF\xBB\xBF" "12.5", "\xEF\xBB\xBF" "99999999999", "", "{\"a\":1}"}) {
+    const std::pair<std::string, std::string> rows[] = {{"abc", "not valid JSON"},
+                                                        {"\xEF\xBB\xBF" "12.5", "not a 32-bit integer"},
+                                                        {"\xEF\xBB\xBF" "99999999999", "not a 32-bit integer"},
+                                                        {"", "not valid JSON"},
+                                                        {"{\"a\":1}", "not a 32-bit integer"}};
+    for (const auto& [content, reason] : rows) {
         BalanceManager::SetCurrentBalance(5);
         WriteRaw(content);
         Logs().Clear();
         LoadManagerScene();
         EXPECT_EQ(BalanceManager::CurrentBalance(), 0) << content;
-        EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Balance_Money")) << content;
+        EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: Balance_Money: " + reason)) << content;
         App().LoadSceneNow(1);
     }
 }
@@ -113,6 +120,35 @@ TEST_F(BalanceManagerTest, ChangesNotifyWithoutAnimationAndDirectWritesDoNot) {
     BalanceManager::SetCurrentBalance(99);
     EXPECT_EQ(flags, (std::vector<bool>{false, false, false}));
     EXPECT_EQ(BalanceManager::CurrentBalance(), 99);
+}
+
+TEST_F(BalanceManagerTest, AFailingSubscriberIsLoggedAndTheChangeAndThePurchaseGoOn) {
+    Vostrel::Scripts::UI::Buyer* buyer = nullptr;
+    TestSupport::ThrowingSubscriber* thrower = nullptr;
+    int bought = 0;
+    LoadScene([&](Scene& s) {
+        thrower = s.CreateObject("Thrower")->AddComponent<TestSupport::ThrowingSubscriber>();
+        buyer = s.CreateObject("BuyButton")->AddComponent<Vostrel::Scripts::UI::Buyer>();
+        buyer->OnBuySuccess.AddStatic([&] { ++bought; });
+    });
+    std::vector<int> seen;
+    BalanceManager::OnBalanceChange().Add(thrower, &TestSupport::ThrowingSubscriber::ThrowWithFlag);
+    BalanceManager::OnBalanceChange().Add([&](bool) { seen.push_back(BalanceManager::CurrentBalance()); });
+
+    BalanceManager::SetBalance(300);
+    buyer->SetCost(120);
+    buyer->AttemptToBuy();
+
+    EXPECT_EQ(BalanceManager::CurrentBalance(), 180);
+    EXPECT_EQ(bought, 1);
+    // The notification ends at the failing subscriber.
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(thrower->Calls, 2);
+    ASSERT_EQ(Logs().Count(LogLevel::Error), 2);
+    for (const Engine::LogEntry& e : Logs().Entries()) {
+        if (e.Level != LogLevel::Error) continue;
+        EXPECT_EQ(e.Text + " @ " + e.Context, "subscriber failed @ Thrower");
+    }
 }
 
 TEST_F(BalanceManagerTest, ArithmeticSaturatesAtTheIntegerRange) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "Engine/Save/SaveStore.h"
 #include "Support/AppFixture.h"
 #include "Support/FakeAnalytics.h"
+#include "Support/ThrowingSubscriber.h"
 #include "Vostrel/Scripts/Manager/LevelManager.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/ReferenceValue/IntRef.h"
@@ -103,6 +105,7 @@ protected:
     }
 
     void BuildLevelScene(Scene& s) {
+        if (BeforeManager) BeforeManager(s);
         if (WatchBonus) {
             // Created first, so that its listener is registered before the level manager comes to life.
             SceneObject* o = s.CreateObject("Watcher");
@@ -160,6 +163,8 @@ protected:
     LevelSetup Setup;
     int Managers = 1;
     bool WatchBonus = false;
+    // Composes objects of the level scene ahead of the level manager.
+    std::function<void(Scene&)> BeforeManager;
     BonusWatcher* Watcher = nullptr;
     FakeAnalytics* Analytics = nullptr;
     IntRef* Level = nullptr;
@@ -382,6 +387,66 @@ TEST_F(LevelManagerTest, MissingLevelAssetIsReportedAndNothingIsPlaced) {
     Manager()->LevelCompletedEvent();
     EXPECT_TRUE(Analytics->Reports().empty());
 }
+
+// An observer that fails on every write of the number or of the bonus flag:
+// the level is still placed, the flag still written, and every completion
+// still advances and saves; each failure is logged with the observer.
+struct FailingObserverCase {
+    const char* Name;
+    bool OnBonusFlag;  // else on CurrentLevel
+    bool BonusDue;
+};
+void PrintTo(const FailingObserverCase& c, std::ostream* os) { *os << c.Name; }
+
+class LevelManagerFailingObserver : public LevelManagerTest,
+                                    public ::testing::WithParamInterface<FailingObserverCase> {};
+
+TEST_P(LevelManagerFailingObserver, TheLevelIsStillPlacedAdvancedAndSaved) {
+    const FailingObserverCase& c = GetParam();
+    Setup = {2, 3, 2, 3};
+    // Level 4 is a regular level not followed by a bonus; at level 5 a bonus is due.
+    const int level = c.BonusDue ? 5 : 4;
+    App().Saves().SaveInt(LevelManager::CURRENT_LEVEL_SAVE_KEY, level);
+    App().Saves().SaveBool(LevelManager::IS_BONUS_LEVEL, c.BonusDue);
+    TestSupport::ThrowingSubscriber* thrower = nullptr;
+    BeforeManager = [&](Scene& s) {
+        thrower = s.CreateObject("Thrower")->AddComponent<TestSupport::ThrowingSubscriber>();
+        if (c.OnBonusFlag) {
+            BonusActive->OnValueChanged.Add(thrower, &TestSupport::ThrowingSubscriber::Throw);
+        } else {
+            Level->OnValueChanged.Add(thrower, &TestSupport::ThrowingSubscriber::Throw);
+        }
+    };
+
+    PlayScene();
+    EXPECT_EQ(Level->Value(), level);
+    EXPECT_EQ(Placed(), c.BonusDue ? "Bonus0" : "Regular1");
+    EXPECT_EQ(BonusActive->Value(), c.BonusDue);
+    EXPECT_EQ(thrower->Calls, 1);
+
+    Manager()->LevelCompletedEvent();
+    EXPECT_EQ(Completions(), std::vector<int>{level});
+    EXPECT_EQ(Level->Value(), level + 1);
+    EXPECT_EQ(FileText(LevelManager::CURRENT_LEVEL_SAVE_KEY), BOM + std::to_string(level + 1));
+    EXPECT_EQ(FileText(LevelManager::IS_BONUS_LEVEL), BOM + "false");
+
+    int failures = 0;
+    for (const LogEntry& e : Logs().Entries()) {
+        if (e.Level != LogLevel::Error) continue;
+        ++failures;
+        EXPECT_EQ(e.Text, TestSupport::ThrowingSubscriber::FAILURE);
+        EXPECT_EQ(e.Context, "Thrower");
+    }
+    EXPECT_EQ(failures, thrower->Calls);
+    EXPECT_EQ(thrower->Calls, c.OnBonusFlag ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelManagerFailingObserver,
+                         ::testing::Values(FailingObserverCase{"OnTheLevelAtARegularLevel", false, false},
+                                           FailingObserverCase{"OnTheLevelAtABonusLevel", false, true},
+                                           FailingObserverCase{"OnTheFlagAtARegularLevel", true, false},
+                                           FailingObserverCase{"OnTheFlagAtABonusLevel", true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Reads the level manager from its own creation handler, which runs first.
 class EarlyLevelReader : public Component {

@@ -107,7 +107,7 @@ TEST_F(RewardTest, CorruptPaidFlagReadsFalse) {
     auto* gift = MakeAsset<WelcomeGift>("Gift");
     gift->Load();
     EXPECT_FALSE(gift->IsPaidBefore());
-    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: WelcomeGift_isPaid"));
+    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save data unreadable: WelcomeGift_isPaid: not true or false"));
 }
 
 TEST_F(RewardTest, InvalidSaveKeyIsRefusedByTheStore) {

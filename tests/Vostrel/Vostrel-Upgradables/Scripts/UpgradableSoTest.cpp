@@ -150,8 +150,8 @@ TEST_F(UpgradableSoTest, LoadClampsToTheMaximumAndToLevelOne) {
         {"\xEF\xBB\xBF" "-5", 1, false, nullptr},
         {"\xEF\xBB\xBF" "-2147483648", 1, false, nullptr},
         {"\xEF\xBB\xBF" "2147483647", 10, true, nullptr},
-        {"garbage", 1, false, "Save data unreadable: Speed_Level"},
-        {"\xEF\xBB\xBF" "3.5", 1, false, "Save data unreadable: Speed_Level"},
+        {"garbage", 1, false, "Save data unreadable: Speed_Level: not valid JSON"},
+        {"\xEF\xBB\xBF" "3.5", 1, false, "Save data unreadable: Speed_Level: not a 32-bit integer"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(LevelFile());

@@ -1,0 +1,64 @@
+#include "App/CommandLine.h"
+
+#include <string_view>
+
+namespace App {
+namespace {
+
+CommandLineResult Fail(std::string text) { return {std::nullopt, "merge-racer: " + std::move(text)}; }
+
+bool LooksLikeOption(std::string_view arg) { return arg.size() > 2 && arg.substr(0, 2) == "--"; }
+
+// Digits only, no sign or spaces, at most MAX_FRAMES.
+std::optional<long> ReadFrames(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+        if (value > MAX_FRAMES) {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--headless") {
+            line.Headless = true;
+            continue;
+        }
+        if (arg != "--frames" && arg != "--data-dir") {
+            return Fail("unknown argument '" + arg + "'");
+        }
+        if (i + 1 >= args.size() || LooksLikeOption(args[i + 1])) {
+            return Fail(arg + " needs a value");
+        }
+        const std::string& value = args[++i];
+        if (arg == "--frames") {
+            const std::optional<long> frames = ReadFrames(value);
+            if (!frames) {
+                return Fail("--frames: '" + value + "' is not a whole number from 0 to " +
+                            std::to_string(MAX_FRAMES));
+            }
+            line.Frames = *frames;
+        } else {
+            if (value.empty()) {
+                return Fail("--data-dir: the folder name is empty");
+            }
+            line.DataFolder = value;
+        }
+    }
+    return {line, {}};
+}
+
+}  // namespace App

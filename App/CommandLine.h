@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// What merge-racer was asked to do:
+//   merge-racer [--headless] [--frames N] [--data-dir DIR]
+struct CommandLine {
+    bool Headless = false;
+    long Frames = 60;
+    std::filesystem::path DataFolder;  // empty: the default folder
+};
+
+// The largest --frames (a little over 46 hours of frames at 60 per second).
+inline constexpr long MAX_FRAMES = 10'000'000;
+
+struct CommandLineResult {
+    std::optional<CommandLine> Parsed;
+    std::string Error;  // one line naming the argument, when Parsed is empty
+};
+
+// Reads the arguments after the program's name. --frames takes a whole
+// number from 0 to MAX_FRAMES written in digits only; --data-dir takes a
+// non-empty folder name. A value that is missing (the end of the line or the
+// next option in its place), empty or malformed, and any unknown argument, is
+// an error.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace App

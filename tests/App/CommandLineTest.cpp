@@ -1,0 +1,78 @@
+#include "App/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using App::CommandLineResult;
+using App::ParseCommandLine;
+
+struct BadLine {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Error;
+};
+
+void PrintTo(const BadLine& line, std::ostream* out) { *out << line.Name; }
+
+class CommandLineRefusalTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(CommandLineRefusalTest, NamesTheArgument) {
+    const CommandLineResult result = ParseCommandLine(GetParam().Args);
+    EXPECT_FALSE(result.Parsed.has_value());
+    EXPECT_EQ(result.Error, GetParam().Error);
+}
+
+const std::string FRAMES_RANGE = " is not a whole number from 0 to 10000000";
+
+INSTANTIATE_TEST_SUITE_P(
+    BadArguments, CommandLineRefusalTest,
+    ::testing::Values(BadLine{"EmptyFrames", {"--frames", ""}, "merge-racer: --frames: ''" + FRAMES_RANGE},
+                      BadLine{"WordFrames", {"--frames", "ten"}, "merge-racer: --frames: 'ten'" + FRAMES_RANGE},
+                      BadLine{"TrailingText", {"--frames", "10x"}, "merge-racer: --frames: '10x'" + FRAMES_RANGE},
+                      BadLine{"Fraction", {"--frames", "1.5"}, "merge-racer: --frames: '1.5'" + FRAMES_RANGE},
+                      BadLine{"Negative", {"--frames", "-1"}, "merge-racer: --frames: '-1'" + FRAMES_RANGE},
+                      BadLine{"Plus", {"--frames", "+5"}, "merge-racer: --frames: '+5'" + FRAMES_RANGE},
+                      BadLine{"Space", {"--frames", " 5"}, "merge-racer: --frames: ' 5'" + FRAMES_RANGE},
+                      BadLine{"JustOverTheLimit", {"--frames", "10000001"},
+                              "merge-racer: --frames: '10000001'" + FRAMES_RANGE},
+                      BadLine{"Beyond64Bits", {"--frames", "99999999999999999999999"},
+                              "merge-racer: --frames: '99999999999999999999999'" + FRAMES_RANGE},
+                      BadLine{"FramesAtTheEnd", {"--headless", "--frames"}, "merge-racer: --frames needs a value"},
+                      BadLine{"FramesBeforeAnOption", {"--frames", "--headless"}, "merge-racer: --frames needs a value"},
+                      BadLine{"EmptyDataDir", {"--data-dir", ""}, "merge-racer: --data-dir: the folder name is empty"},
+                      BadLine{"DataDirAtTheEnd", {"--data-dir"}, "merge-racer: --data-dir needs a value"},
+                      BadLine{"DataDirBeforeAnOption", {"--data-dir", "--frames", "3"},
+                              "merge-racer: --data-dir needs a value"},
+                      BadLine{"Unknown", {"--fast"}, "merge-racer: unknown argument '--fast'"},
+                      BadLine{"JoinedValue", {"--frames=5"}, "merge-racer: unknown argument '--frames=5'"},
+                      BadLine{"LaterArgumentBad", {"--frames", "5", "--frames", ""},
+                              "merge-racer: --frames: ''" + FRAMES_RANGE}),
+    [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.Name); });
+
+TEST(CommandLineTest, ReadsWellFormedLines) {
+    const CommandLineResult none = ParseCommandLine({});
+    ASSERT_TRUE(none.Parsed.has_value());
+    EXPECT_FALSE(none.Parsed->Headless);
+    EXPECT_EQ(none.Parsed->Frames, 60);
+    EXPECT_TRUE(none.Parsed->DataFolder.empty());
+
+    const CommandLineResult full = ParseCommandLine({"--headless", "--frames", "0", "--data-dir", "saves dir"});
+    ASSERT_TRUE(full.Parsed.has_value());
+    EXPECT_TRUE(full.Parsed->Headless);
+    EXPECT_EQ(full.Parsed->Frames, 0);
+    EXPECT_EQ(full.Parsed->DataFolder, "saves dir");
+    EXPECT_EQ(full.Error, "");
+
+    for (const auto& [text, frames] : {std::pair<const char*, long>{"10000000", 10'000'000}, {"007", 7}}) {
+        const CommandLineResult result = ParseCommandLine({"--frames", text});
+        ASSERT_TRUE(result.Parsed.has_value()) << text;
+        EXPECT_EQ(result.Parsed->Frames, frames) << text;
+    }
+}
+
+}  // namespace
