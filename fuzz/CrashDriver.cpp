@@ -80,8 +80,8 @@ int Run(const std::filesystem::path& folder) {
     }
 }
 
-// Which rounds could have left the key as it is: round 0 for a missing file;
-// an empty answer when the file holds no round's value.
+// Tells which rounds could have left the key as it is (only round 0 for a
+// missing file; none for a value no round writes).
 using RoundTest = std::function<bool(int)>;
 
 RoundTest RoundsOf(Engine::SaveStore& saves, const std::string& key) {
