@@ -56,7 +56,8 @@ std::size_t UiElement::HandlerCount(UiEventType type) const {
 
 namespace {
 
-bool Current(std::uint64_t pass) {
+// Lays out when needed, then tells whether the last layout reached the element.
+bool Current(const std::uint64_t& pass) {
     UiSystem::Update();
     return pass != 0 && pass == UiSystem::LayoutCount();
 }
