@@ -128,14 +128,15 @@ public:
         const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
         _s.Watch.push_back({&t, t.Parent(), t.Version(), scale.x, scale.y});
 
-        ClipMask* mask = nullptr;
+        // Every enabled mask of the object tints; any of them that clips, clips.
+        Color tint = ctx.Tint;
+        bool clips = false;
         for (const auto& c : object.Components()) {
             if (auto* m = dynamic_cast<ClipMask*>(c.get()); m && m->Enabled() && !m->PendingDestroy()) {
-                mask = m;
-                break;
+                tint = tint * m->Tint();
+                clips = clips || m->Clipping();
             }
         }
-        const Color tint = mask ? ctx.Tint * mask->Tint() : ctx.Tint;
 
         Context child = ctx;
         child.Tint = tint;
@@ -156,7 +157,7 @@ public:
                 child.Parent = local;
                 child.Map = map;
                 child.Visible = visible;
-                if (mask && mask->Clipping()) {
+                if (clips) {
                     child.Clip = UiRect::Intersect(ctx.Clip, screen);
                     child.Clipped = true;
                 }
