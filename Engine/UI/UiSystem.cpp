@@ -98,6 +98,7 @@ struct UiState {
     Handle<Interactable> Gate;
     bool HasGate = false;
     bool ClickOnRelease = true;
+    bool Broken = false;  // its element or interactable went inactive meanwhile
     Vector2 PressPosition;
     Vector2 LastPosition;
 };
@@ -304,9 +305,11 @@ void EndGesture() {
     s.Chain.clear();
     s.Gate.Reset();
     s.HasGate = false;
+    s.Broken = false;
 }
 
 bool StillPressable(const UiState& s) {
+    if (s.Broken) return false;
     const UiElement* e = s.Pressed.Get();
     if (!e || e->PendingDestroy() || !e->IsActiveAndEnabled() || !e->IsShown()) return false;
     if (s.HasGate) {
@@ -432,6 +435,13 @@ bool UiSystem::RoutePress(const PointerState& state) {
     Deliver(UiEventType::Press, state.Position);
     if (s.Active && !s.ClickOnRelease) Deliver(UiEventType::Click, state.Position);
     return true;
+}
+
+void UiSystem::NoteInactive(const Component& component) {
+    if (!Application::HasCurrent()) return;
+    UiState& s = State();
+    if (!s.Active) return;
+    if (s.Pressed.Get() == &component || (s.HasGate && s.Gate.Get() == &component)) s.Broken = true;
 }
 
 UiElement* UiSystem::PressedElement() {
