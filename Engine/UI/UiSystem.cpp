@@ -61,7 +61,7 @@ struct Mapping {
 };
 
 struct Watched {
-    const Transform* T;
+    Handle<const Transform> T;  // a handle: objects without elements leave the tree unannounced
     const Transform* Parent;
     std::uint64_t Version;
     float ScaleX, ScaleY;
@@ -127,7 +127,7 @@ public:
         const Transform& t = object.GetTransform();
         const Vector3 scale = t.LocalScale();
         const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
-        _s.Watch.push_back({&t, t.Parent(), t.Version(), scale.x, scale.y});
+        _s.Watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y});
 
         // Every enabled mask of the object tints; any of them that clips, clips.
         Color tint = ctx.Tint;
@@ -205,6 +205,8 @@ void BuildGrid(UiState& s) {
     }
 }
 
+void LayOutRoots(UiState& s);
+
 void Layout(UiState& s) {
     s.Dirty = false;
     ++s.Pass;
@@ -213,8 +215,11 @@ void Layout(UiState& s) {
     s.Draw.clear();
     s.Watch.clear();
     s.Roots.clear();
-    if (!Application::HasCurrent()) return;
+    if (Application::HasCurrent()) LayOutRoots(s);
+    BuildGrid(s);
+}
 
+void LayOutRoots(UiState& s) {
     std::vector<UiRoot*> roots = Application::Current().FindAll<UiRoot>();
     std::stable_sort(roots.begin(), roots.end(), [](UiRoot* a, UiRoot* b) { return a->SortOrder < b->SortOrder; });
     const UiRect screen{0, 0, static_cast<float>(s.ScreenW), static_cast<float>(s.ScreenH)};
@@ -233,7 +238,6 @@ void Layout(UiState& s) {
         ctx.Clip = screen;
         layouter.Visit(root->Object(), ctx, root->Object());
     }
-    BuildGrid(s);
 }
 
 bool NeedsLayout(UiState& s) {
@@ -244,11 +248,13 @@ bool NeedsLayout(UiState& s) {
         if (!root || root->ReferenceHeight != r.ReferenceHeight || root->SortOrder != r.SortOrder) return true;
     }
     for (Watched& w : s.Watch) {
-        if (w.T->Version() == w.Version) continue;
+        const Transform* t = w.T.Get();
+        if (!t) return true;
+        if (t->Version() == w.Version) continue;
         // Moved or rotated only: the UI ignores both.
-        const Vector3 scale = w.T->LocalScale();
-        if (w.T->Parent() != w.Parent || scale.x != w.ScaleX || scale.y != w.ScaleY) return true;
-        w.Version = w.T->Version();
+        const Vector3 scale = t->LocalScale();
+        if (t->Parent() != w.Parent || scale.x != w.ScaleX || scale.y != w.ScaleY) return true;
+        w.Version = t->Version();
     }
     return false;
 }
