@@ -60,7 +60,8 @@ class UiBlockLayout : public TestSupport::AppFixture,
                       public ::testing::WithParamInterface<std::tuple<BlockCase, ScreenSize>> {};
 
 TEST_P(UiBlockLayout, LandsOnItsScreenRectangle) {
-    const auto& [c, screen] = GetParam();
+    const auto& c = std::get<0>(GetParam());
+    const auto& screen = std::get<1>(GetParam());
     Screen::SetSize(screen.Width, screen.Height);
     UiBlock* block = nullptr;
     LoadScene([&](Scene& s) {
