@@ -38,6 +38,17 @@ public:
     // "UI alignment value out of range"; that axis is centred instead.
     void SetAlignment(UiAlignment alignment);
 
+    // The placing of the blocks right below this one (see UiFlow). Values
+    // outside the enumerations are refused with the error "UI flow value out
+    // of range" and leave the setting as it was.
+    UiFlow ChildFlow() const { return _childFlow; }
+    void SetChildFlow(UiFlow flow);
+    UiJustify ChildJustify() const { return _childJustify; }
+    void SetChildJustify(UiJustify justify);
+    // Between neighbours of a row or column; a percentage is of this block's width (row) or height (column).
+    Length ChildSpacing() const { return _childSpacing; }
+    void SetChildSpacing(Length spacing);
+
 protected:
     UiRect Place(const UiRect& parent) const override;
 
@@ -46,6 +57,9 @@ private:
     Length3 _position;
     UiMargins _margins;
     UiAlignment _alignment;
+    UiFlow _childFlow = UiFlow::None;
+    UiJustify _childJustify = UiJustify::Start;
+    Length _childSpacing;
 };
 
 }  // namespace Engine
