@@ -52,6 +52,10 @@ public:
     // pointer, inside every clip mask above it; nullptr when there is none.
     static UiElement* HitTest(Vector2 screenPoint);
 
+    // True when a press at the screen point would stop at the UI (HitTest finds an element);
+    // for code that polls the pointer itself and must leave presses on the UI alone.
+    static bool IsPointerOverUi(Vector2 screenPoint) { return HitTest(screenPoint) != nullptr; }
+
     // The press routing: true when the UI took the press.
     static bool RoutePress(const PointerState& state);
     // The element that took the current press, or nullptr.
