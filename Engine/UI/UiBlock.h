@@ -22,6 +22,8 @@ public:
     UiBlock() = default;
     ~UiBlock() override = default;
 
+    const UiBlock* AsBlock() const override { return this; }
+
     const Length3& Size() const { return _size; }
     void SetSize(Length3 size);
     void SetWidth(Length width);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "Engine/Core/AppStatic.h"
@@ -85,6 +86,7 @@ struct UiState {
     std::vector<UiDrawItem> Draw;
     std::vector<Watched> Watch;
     std::vector<RootWatch> Roots;
+    std::vector<Handle<UiRoot>> ActiveRoots;  // every active root, in no particular order
     // Hit grid over the screen: cell c lists the draw indices of pointer
     // blocking items overlapping it, ascending, in CellItems[CellStart[c] .. CellStart[c + 1]).
     std::vector<std::uint32_t> CellStart;
@@ -159,31 +161,47 @@ public:
 
     void Visit(SceneObject& object, const Context& ctx, const SceneObject& rootObject, const FlowSlot* slot = nullptr) {
         if (!object.ActiveInHierarchy() || object.PendingDestroy()) return;
-        if (&object != &rootObject && object.GetComponent<UiRoot>()) return;  // laid out by its own root
+
+        // One look at each component: elements, masks (every enabled mask
+        // tints; any of them that clips, clips) and roots.
+        _elements.clear();
+        Color tint = ctx.Tint;
+        bool clips = false;
+        for (const auto& c : object.Components()) {
+            if (auto* e = dynamic_cast<UiElement*>(c.get())) {
+                if (!e->PendingDestroy()) _elements.push_back(e);
+            } else if (auto* m = dynamic_cast<ClipMask*>(c.get())) {
+                if (m->Enabled() && !m->PendingDestroy()) {
+                    tint = tint * m->Tint();
+                    clips = clips || m->Clipping();
+                }
+            } else if (&object != &rootObject && dynamic_cast<UiRoot*>(c.get())) {
+                return;  // laid out by its own root
+            }
+        }
+        // _elements is reused by the children: keep this object's own (rarely more than a few).
+        UiElement* few[4];
+        std::vector<UiElement*> many;
+        std::span<UiElement* const> elements;
+        if (_elements.size() <= 4) {
+            std::copy(_elements.begin(), _elements.end(), few);
+            elements = std::span<UiElement* const>(few, _elements.size());
+        } else {
+            many = _elements;
+            elements = many;
+        }
 
         const Transform& t = object.GetTransform();
         const Vector3 scale = t.LocalScale();
         const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
         _s.Watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y});
 
-        // Every enabled mask of the object tints; any of them that clips, clips.
-        Color tint = ctx.Tint;
-        bool clips = false;
-        for (const auto& c : object.Components()) {
-            if (auto* m = dynamic_cast<ClipMask*>(c.get()); m && m->Enabled() && !m->PendingDestroy()) {
-                tint = tint * m->Tint();
-                clips = clips || m->Clipping();
-            }
-        }
-
         Context child = ctx;
         child.Tint = tint;
         bool first = true;
         const UiBlock* flowBlock = nullptr;
-        for (const auto& c : object.Components()) {
-            auto* e = dynamic_cast<UiElement*>(c.get());
-            if (!e || e->PendingDestroy()) continue;
-            const auto* block = dynamic_cast<const UiBlock*>(e);
+        for (UiElement* e : elements) {
+            const UiBlock* block = e->AsBlock();
             const UiRect local = first && slot && block ? PlaceInSlot(*block, ctx.Parent, *slot)
                                                         : UiElementAccess::Place(*e, ctx.Parent);
             const Mapping map = ctx.Map.ScaledAbout(local.Center(), sx, sy);
@@ -269,12 +287,13 @@ private:
         for (const auto& c : o.Components()) {
             auto* e = dynamic_cast<const UiElement*>(c.get());
             if (!e || e->PendingDestroy()) continue;
-            return dynamic_cast<const UiBlock*>(e);  // the first element decides
+            return e->AsBlock();  // the first element decides
         }
         return nullptr;
     }
 
     UiState& _s;
+    std::vector<UiElement*> _elements;
 };
 
 void BuildGrid(UiState& s) {
@@ -326,8 +345,13 @@ void Layout(UiState& s) {
 }
 
 void LayOutRoots(UiState& s) {
-    std::vector<UiRoot*> roots = Application::Current().FindAll<UiRoot>();
-    std::stable_sort(roots.begin(), roots.end(), [](UiRoot* a, UiRoot* b) { return a->SortOrder < b->SortOrder; });
+    std::vector<UiRoot*> roots;
+    for (const Handle<UiRoot>& h : s.ActiveRoots) {
+        if (UiRoot* r = h.Get(); r && r->IsActiveAndEnabled()) roots.push_back(r);
+    }
+    std::sort(roots.begin(), roots.end(), [](const UiRoot* a, const UiRoot* b) {
+        return a->SortOrder != b->SortOrder ? a->SortOrder < b->SortOrder : a->CreationNumber() < b->CreationNumber();
+    });
     const UiRect screen{0, 0, static_cast<float>(s.ScreenW), static_cast<float>(s.ScreenH)};
     Layouter layouter(s);
     for (UiRoot* root : roots) {
@@ -547,6 +571,17 @@ bool UiSystem::RoutePress(const PointerState& state) {
     Deliver(UiEventType::Press, state.Position);
     if (s.Active && !s.ClickOnRelease) Deliver(UiEventType::Click, state.Position);
     return true;
+}
+
+void UiSystem::RootActive(UiRoot& root, bool active) {
+    if (!Application::HasCurrent()) return;
+    UiState& s = State();
+    auto& list = s.ActiveRoots;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Handle<UiRoot>& h) { return !h.Get() || h.Get() == &root; }),
+               list.end());
+    if (active) list.emplace_back(&root);
+    s.Dirty = true;
 }
 
 void UiSystem::NoteInactive(const Component& component) {

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class UiRoot;
+
 // One element to draw, as the layout left it.
 struct UiDrawItem {
     UiElement* Element = nullptr;
@@ -60,6 +62,9 @@ public:
     static bool RoutePress(const PointerState& state);
     // The element that took the current press, or nullptr.
     static UiElement* PressedElement();
+
+    // Called by roots when they start and stop being active.
+    static void RootActive(UiRoot& root, bool active);
 
     // Called by elements and interactables when they stop being active: the
     // press they take part in (as its element or its interactable) is
