@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Engine/Core/Application.h"
+#include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/TextBlock.h"
 #include "Support/AppFixture.h"
 #include "Vostrel/Scripts/HealthSystem/BasicHealth.h"
@@ -40,6 +41,9 @@ protected:
             Current = s.CreateObject("Current", Bars)->AddComponent<VostrelProgressBar>();
             Damage = s.CreateObject("Damage", Bars)->AddComponent<VostrelProgressBar>();
             Heal = s.CreateObject("Heal", Bars)->AddComponent<VostrelProgressBar>();
+            for (VostrelProgressBar* bar : {Current, Damage, Heal}) {
+                bar->Fill = s.CreateObject("Fill", &bar->Object())->AddComponent<Engine::ImageBlock>();
+            }
             Bar = root->AddComponent<HealthBar>();
             Bar->HealthController = Health;
             Bar->HealthText = Text;
@@ -174,11 +178,15 @@ TEST_F(HealthBarTest, NoMaximumFillsNothingAndNeverWritesNaN) {
     for (int frame = 0; frame < 30; ++frame) {
         if (frame == 5) Health->TakeDamage(10);
         if (frame == 15) Health->SetCurrentHealth(25);
-        written.insert(written.end(), {Current->Progress(), Damage->Progress(), Heal->Progress()});
+        for (VostrelProgressBar* bar : {Current, Damage, Heal}) {
+            written.push_back(bar->Progress());
+            written.push_back(bar->Fill->Size().X.Value);
+        }
         App().Frame(FRAME);
     }
     EXPECT_TRUE(std::none_of(written.begin(), written.end(), [](float p) { return std::isnan(p); }));
     EXPECT_EQ(Current->Progress(), 0.0f);
+    EXPECT_EQ(Current->Fill->Size().X, Engine::Length::Percent(0));
     EXPECT_EQ(Text->Text(), "25");
 }
 
