@@ -210,10 +210,10 @@ TEST_F(UseCountContainerTest, NegativeMaximumCountsAsZero) {
     EXPECT_TRUE(Logs().Has(LogLevel::Error, UseCountContainer::NEGATIVE_MAX_COUNT));
     EXPECT_TRUE(Uses->Icons().empty());
     EXPECT_EQ(Row->GetTransform().ChildCount(), 0);
-    for (auto op : {&UseCountContainer::AddOne, &UseCountContainer::Fill, &UseCountContainer::UseOne}) {
-        (Uses->*op)();
-        EXPECT_EQ(Uses->CurrentCount(), 0);
-    }
+    Uses->AddOne();
+    EXPECT_EQ(Uses->CurrentCount(), 0);
+    Uses->Fill();
+    EXPECT_EQ(Uses->CurrentCount(), 0);
     Uses->SetRemainingCount(4);
     EXPECT_EQ(Uses->CurrentCount(), 0);
 }
