@@ -61,7 +61,7 @@ struct Mapping {
 };
 
 struct Watched {
-    const Transform* T;
+    Handle<const Transform> T;  // a handle: objects without elements leave the tree unannounced
     const Transform* Parent;
     std::uint64_t Version;
     float ScaleX, ScaleY;
@@ -98,6 +98,7 @@ struct UiState {
     Handle<Interactable> Gate;
     bool HasGate = false;
     bool ClickOnRelease = true;
+    bool Broken = false;  // its element or interactable went inactive meanwhile
     Vector2 PressPosition;
     Vector2 LastPosition;
 };
@@ -126,16 +127,17 @@ public:
         const Transform& t = object.GetTransform();
         const Vector3 scale = t.LocalScale();
         const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
-        _s.Watch.push_back({&t, t.Parent(), t.Version(), scale.x, scale.y});
+        _s.Watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y});
 
-        ClipMask* mask = nullptr;
+        // Every enabled mask of the object tints; any of them that clips, clips.
+        Color tint = ctx.Tint;
+        bool clips = false;
         for (const auto& c : object.Components()) {
             if (auto* m = dynamic_cast<ClipMask*>(c.get()); m && m->Enabled() && !m->PendingDestroy()) {
-                mask = m;
-                break;
+                tint = tint * m->Tint();
+                clips = clips || m->Clipping();
             }
         }
-        const Color tint = mask ? ctx.Tint * mask->Tint() : ctx.Tint;
 
         Context child = ctx;
         child.Tint = tint;
@@ -156,7 +158,7 @@ public:
                 child.Parent = local;
                 child.Map = map;
                 child.Visible = visible;
-                if (mask && mask->Clipping()) {
+                if (clips) {
                     child.Clip = UiRect::Intersect(ctx.Clip, screen);
                     child.Clipped = true;
                 }
@@ -203,6 +205,8 @@ void BuildGrid(UiState& s) {
     }
 }
 
+void LayOutRoots(UiState& s);
+
 void Layout(UiState& s) {
     s.Dirty = false;
     ++s.Pass;
@@ -211,8 +215,11 @@ void Layout(UiState& s) {
     s.Draw.clear();
     s.Watch.clear();
     s.Roots.clear();
-    if (!Application::HasCurrent()) return;
+    if (Application::HasCurrent()) LayOutRoots(s);
+    BuildGrid(s);
+}
 
+void LayOutRoots(UiState& s) {
     std::vector<UiRoot*> roots = Application::Current().FindAll<UiRoot>();
     std::stable_sort(roots.begin(), roots.end(), [](UiRoot* a, UiRoot* b) { return a->SortOrder < b->SortOrder; });
     const UiRect screen{0, 0, static_cast<float>(s.ScreenW), static_cast<float>(s.ScreenH)};
@@ -231,7 +238,6 @@ void Layout(UiState& s) {
         ctx.Clip = screen;
         layouter.Visit(root->Object(), ctx, root->Object());
     }
-    BuildGrid(s);
 }
 
 bool NeedsLayout(UiState& s) {
@@ -242,11 +248,13 @@ bool NeedsLayout(UiState& s) {
         if (!root || root->ReferenceHeight != r.ReferenceHeight || root->SortOrder != r.SortOrder) return true;
     }
     for (Watched& w : s.Watch) {
-        if (w.T->Version() == w.Version) continue;
+        const Transform* t = w.T.Get();
+        if (!t) return true;
+        if (t->Version() == w.Version) continue;
         // Moved or rotated only: the UI ignores both.
-        const Vector3 scale = w.T->LocalScale();
-        if (w.T->Parent() != w.Parent || scale.x != w.ScaleX || scale.y != w.ScaleY) return true;
-        w.Version = w.T->Version();
+        const Vector3 scale = t->LocalScale();
+        if (t->Parent() != w.Parent || scale.x != w.ScaleX || scale.y != w.ScaleY) return true;
+        w.Version = t->Version();
     }
     return false;
 }
@@ -303,9 +311,11 @@ void EndGesture() {
     s.Chain.clear();
     s.Gate.Reset();
     s.HasGate = false;
+    s.Broken = false;
 }
 
 bool StillPressable(const UiState& s) {
+    if (s.Broken) return false;
     const UiElement* e = s.Pressed.Get();
     if (!e || e->PendingDestroy() || !e->IsActiveAndEnabled() || !e->IsShown()) return false;
     if (s.HasGate) {
@@ -431,6 +441,13 @@ bool UiSystem::RoutePress(const PointerState& state) {
     Deliver(UiEventType::Press, state.Position);
     if (s.Active && !s.ClickOnRelease) Deliver(UiEventType::Click, state.Position);
     return true;
+}
+
+void UiSystem::NoteInactive(const Component& component) {
+    if (!Application::HasCurrent()) return;
+    UiState& s = State();
+    if (!s.Active) return;
+    if (s.Pressed.Get() == &component || (s.HasGate && s.Gate.Get() == &component)) s.Broken = true;
 }
 
 UiElement* UiSystem::PressedElement() {
