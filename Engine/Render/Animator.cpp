@@ -1,24 +1,33 @@
 #include "Engine/Render/Animator.h"
 
-#include "Engine/Math/MathUtil.h"
-
 namespace Engine {
 
-int Animator::ParameterId(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : name) {
-        hash ^= c;
-        hash *= 16777619u;
+int Animator::StringToHash(std::string_view name) {
+    // FNV-1a, 32 bits, read as a signed id.
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
     }
-    return static_cast<int>(hash);
+    return static_cast<int>(h);
 }
 
-int Animator::GetInteger(int id) const { return Math::CheckedToInt(Read(id)); }
-
-double Animator::Read(int id) const {
-    auto it = _values.find(id);
-    return it == _values.end() ? 0.0 : it->second;
+bool Animator::GetBool(int id) const {
+    auto it = _bools.find(id);
+    return it != _bools.end() && it->second;
 }
+
+float Animator::GetFloat(int id) const {
+    auto it = _floats.find(id);
+    return it != _floats.end() ? it->second : 0.0f;
+}
+
+int Animator::GetInteger(int id) const {
+    auto it = _ints.find(id);
+    return it != _ints.end() ? it->second : 0;
+}
+
+bool Animator::GetTrigger(int id) const { return _triggers.count(id) != 0; }
 
 void Animator::SetBoneTransform(HumanBone bone, Transform* transform) {
     const int i = static_cast<int>(bone);
@@ -33,7 +42,11 @@ Transform* Animator::GetBoneTransform(HumanBone bone) const {
 }
 
 void Animator::OnDisable() {
-    if (!KeepStateOnDisable) _values.clear();
+    if (KeepStateOnDisable) return;
+    _bools.clear();
+    _floats.clear();
+    _ints.clear();
+    _triggers.clear();
 }
 
 }  // namespace Engine

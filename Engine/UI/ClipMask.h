@@ -7,7 +7,8 @@ namespace Engine {
 // On the object of a UI element: clips everything below the element to the
 // element's rectangle (drawing and hit testing), and tints the element and
 // everything below it (nested masks multiply their tints). With clipping off
-// it only tints.
+// it only tints. Several masks on one object multiply their tints, and clip
+// when any of them clips.
 class ClipMask : public Component {
 public:
     ClipMask() = default;

@@ -21,6 +21,9 @@ public:
 
     Interactable() = default;
     ~Interactable() override = default;
+
+protected:
+    void OnDisable() override;
 };
 
 }  // namespace Engine

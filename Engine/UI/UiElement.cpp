@@ -106,9 +106,15 @@ void UiElement::OnEnable() {
     MarkLayoutDirty();
 }
 
-void UiElement::OnDisable() { MarkLayoutDirty(); }
+void UiElement::OnDisable() {
+    MarkLayoutDirty();
+    UiSystem::NoteInactive(*this);
+}
 
-void UiElement::OnDestroyed() { MarkLayoutDirty(); }
+void UiElement::OnDestroyed() {
+    MarkLayoutDirty();
+    UiSystem::NoteInactive(*this);
+}
 
 void UiElement::MarkLayoutDirty() { UiSystem::MarkLayoutDirty(); }
 

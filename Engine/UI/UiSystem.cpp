@@ -98,6 +98,7 @@ struct UiState {
     Handle<Interactable> Gate;
     bool HasGate = false;
     bool ClickOnRelease = true;
+    bool Broken = false;  // its element or interactable went inactive meanwhile
     Vector2 PressPosition;
     Vector2 LastPosition;
 };
@@ -128,14 +129,15 @@ public:
         const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
         _s.Watch.push_back({&t, t.Parent(), t.Version(), scale.x, scale.y});
 
-        ClipMask* mask = nullptr;
+        // Every enabled mask of the object tints; any of them that clips, clips.
+        Color tint = ctx.Tint;
+        bool clips = false;
         for (const auto& c : object.Components()) {
             if (auto* m = dynamic_cast<ClipMask*>(c.get()); m && m->Enabled() && !m->PendingDestroy()) {
-                mask = m;
-                break;
+                tint = tint * m->Tint();
+                clips = clips || m->Clipping();
             }
         }
-        const Color tint = mask ? ctx.Tint * mask->Tint() : ctx.Tint;
 
         Context child = ctx;
         child.Tint = tint;
@@ -156,7 +158,7 @@ public:
                 child.Parent = local;
                 child.Map = map;
                 child.Visible = visible;
-                if (mask && mask->Clipping()) {
+                if (clips) {
                     child.Clip = UiRect::Intersect(ctx.Clip, screen);
                     child.Clipped = true;
                 }
@@ -303,9 +305,11 @@ void EndGesture() {
     s.Chain.clear();
     s.Gate.Reset();
     s.HasGate = false;
+    s.Broken = false;
 }
 
 bool StillPressable(const UiState& s) {
+    if (s.Broken) return false;
     const UiElement* e = s.Pressed.Get();
     if (!e || e->PendingDestroy() || !e->IsActiveAndEnabled() || !e->IsShown()) return false;
     if (s.HasGate) {
@@ -431,6 +435,13 @@ bool UiSystem::RoutePress(const PointerState& state) {
     Deliver(UiEventType::Press, state.Position);
     if (s.Active && !s.ClickOnRelease) Deliver(UiEventType::Click, state.Position);
     return true;
+}
+
+void UiSystem::NoteInactive(const Component& component) {
+    if (!Application::HasCurrent()) return;
+    UiState& s = State();
+    if (!s.Active) return;
+    if (s.Pressed.Get() == &component || (s.HasGate && s.Gate.Get() == &component)) s.Broken = true;
 }
 
 UiElement* UiSystem::PressedElement() {

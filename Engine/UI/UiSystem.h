@@ -56,6 +56,11 @@ public:
     static bool RoutePress(const PointerState& state);
     // The element that took the current press, or nullptr.
     static UiElement* PressedElement();
+
+    // Called by elements and interactables when they stop being active: the
+    // press they take part in (as its element or its interactable) is
+    // cancelled at the next input step, even when they are active again by then.
+    static void NoteInactive(const Component& component);
 };
 
 }  // namespace Engine
