@@ -18,18 +18,20 @@
 #include "Vostrel/Scripts/ScriptableEvent/GameEvent.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEventLogs.h"
 #include "Vostrel/Scripts/UI/JoystickLevelStartHandler.h"
+#include "Vostrel/Scripts/UI/PressReleaseGesture.h"
 
 using namespace Engine;
 using Vostrel::Scripts::ScriptableEvent::GameEvent;
 using Vostrel::Scripts::ScriptableEvent::GameEventLogs;
 using Vostrel::Scripts::UI::JoystickLevelStartHandler;
+using Vostrel::Scripts::UI::PressReleaseGesture;
 using Vostrel::Scripts::UI::VostrelJoystick;
 
 namespace {
 
 constexpr float EPS = 1e-4f;
 
-// Canvas > Area (the joystick's block, press and release wired to it) > Base > Knob.
+// Canvas > Area (the joystick's block; a press-release gesture on it calls the joystick) > Base > Knob.
 struct JoystickSetup {
     float AreaWidthPercent = 100, AreaHeightPercent = 100;
     float BaseSize = 400;
@@ -62,9 +64,9 @@ protected:
             joystick->Knob = knobBlock;
             joystick->HideVisualsWhenNotPressed = setup.Hide;
             if (setup.Wired) {
-                Handle<VostrelJoystick> h(joystick);
-                block->AddPressHandler([h](const UiPointerEvent&) { h->OnPress(); });
-                block->AddReleaseHandler([h](const UiPointerEvent&) { h->OnRelease(); });
+                auto* gesture = area->AddComponent<PressReleaseGesture>();
+                gesture->OnPressed.Add(joystick, &VostrelJoystick::OnPress);
+                gesture->OnReleased.Add(joystick, &VostrelJoystick::OnRelease);
             }
         });
         return joystick;
