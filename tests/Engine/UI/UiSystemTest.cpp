@@ -153,6 +153,15 @@ TEST_F(UiSystemTest, LaysOutOnlyAfterAChangeThatMovesSomething) {
     EXPECT_EQ(layoutsAfter([this] { U.Button->GetTransform().SetParent(&U.Root->GetTransform()); }), 1u);
 }
 
+TEST_F(UiSystemTest, AnObjectWithoutElementsLeavingTheTreeIsNoticed) {
+    Load();
+    SceneObject* plain = App().CreateObject("Plain", &U.Button->Object());
+    UiSystem::Update();
+    App().Destroy(plain);
+    RunFrames(1);  // freed at the end of the frame
+    EXPECT_EQ(NameAt(ON_BUTTON), "Button");
+}
+
 TEST_F(UiSystemTest, TheDrawListRunsBackToFrontWithTheMasksTint) {
     Load();
     U.Mask->SetTint({0.5f, 0.5f, 0.5f, 0.75f});
@@ -364,6 +373,7 @@ protected:
 };
 
 TEST_F(UiOverColliderTest, AClickOnABlockOverAPartReachesOnlyTheBlock) {
+    EXPECT_TRUE(UiSystem::IsPointerOverUi(TestSupport::PointerDriver::ToScreen(TestSupport::PartTop(*Part, Assets.Options))));
     Pointer->Press(TestSupport::PartTop(*Part, Assets.Options));
     EXPECT_FALSE(Assets.IsHoldingMergable->Value());
     Pointer->Hold(5);
