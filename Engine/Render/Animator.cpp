@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-int Animator::StringToHash(std::string_view name) {
+int Animator::ParameterId(std::string_view name) {
     // FNV-1a, 32 bits, read as a signed id.
     std::uint32_t h = 2166136261u;
     for (char c : name) {

@@ -31,7 +31,7 @@ enum class HumanBone {
 inline constexpr int HUMAN_BONE_COUNT = 15;
 
 // The parameters of an object's animation: flags, numbers, integers and
-// triggers by id (StringToHash of the parameter's name). What the parameters
+// triggers by id (ParameterId of the parameter's name). What the parameters
 // animate is the renderer's business; game code only writes and reads them.
 // Unless KeepStateOnDisable is set, disabling the animator (or its object)
 // forgets every parameter. Its on/off switch is the component's Enabled flag.
@@ -45,7 +45,7 @@ public:
     ~Animator() override = default;
 
     // The id of a parameter name (the same name always gives the same id).
-    static int StringToHash(std::string_view name);
+    static int ParameterId(std::string_view name);
 
     void SetBool(int id, bool value) { _bools[id] = value; }
     bool GetBool(int id) const;
@@ -57,8 +57,8 @@ public:
     void ResetTrigger(int id) { _triggers.erase(id); }
     bool GetTrigger(int id) const;
 
-    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
-    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    void SetBool(std::string_view name, bool value) { SetBool(ParameterId(name), value); }
+    bool GetBool(std::string_view name) const { return GetBool(ParameterId(name)); }
 
     // True when the parameter was written (and not forgotten since).
     bool HasBool(int id) const { return _bools.count(id) != 0; }

@@ -6,7 +6,7 @@
 namespace Vostrel::Scripts::UI {
 
 int VostrelToggle::AnimOn() {
-    static const int id = Engine::Animator::StringToHash("IsOn");
+    static const int id = Engine::Animator::ParameterId("IsOn");
     return id;
 }
 

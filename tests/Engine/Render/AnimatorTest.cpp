@@ -16,21 +16,21 @@ class AnimatorTest : public TestSupport::AppFixture {};
 
 TEST_F(AnimatorTest, ParametersAreAddressedByIdsFromTheirNames) {
     auto* a = App().CreateObject("toggle")->AddComponent<Animator>();
-    const int isOn = Animator::StringToHash("IsOn");
-    EXPECT_EQ(isOn, Animator::StringToHash(std::string("Is") + "On"));
-    EXPECT_NE(isOn, Animator::StringToHash("isOn"));
+    const int isOn = Animator::ParameterId("IsOn");
+    EXPECT_EQ(isOn, Animator::ParameterId(std::string("Is") + "On"));
+    EXPECT_NE(isOn, Animator::ParameterId("isOn"));
     EXPECT_FALSE(a->GetBool(isOn));
     a->SetBool(isOn, true);
-    a->SetInteger(Animator::StringToHash("Gear"), 3);
-    a->SetFloat(Animator::StringToHash("Speed"), 2.5f);
+    a->SetInteger(Animator::ParameterId("Gear"), 3);
+    a->SetFloat(Animator::ParameterId("Speed"), 2.5f);
     EXPECT_TRUE(a->GetBool(isOn));
-    EXPECT_EQ(a->GetInteger(Animator::StringToHash("Gear")), 3);
-    EXPECT_FLOAT_EQ(a->GetFloat(Animator::StringToHash("Speed")), 2.5f);
-    EXPECT_EQ(a->GetInteger(Animator::StringToHash("Missing")), 0);
+    EXPECT_EQ(a->GetInteger(Animator::ParameterId("Gear")), 3);
+    EXPECT_FLOAT_EQ(a->GetFloat(Animator::ParameterId("Speed")), 2.5f);
+    EXPECT_EQ(a->GetInteger(Animator::ParameterId("Missing")), 0);
 }
 
 TEST_F(AnimatorTest, ParametersResetWhenItStopsUnlessItKeepsItsState) {
-    const int isOn = Animator::StringToHash("IsOn");
+    const int isOn = Animator::ParameterId("IsOn");
     for (bool keep : {false, true}) {
         SceneObject* o = App().CreateObject("toggle");
         auto* a = o->AddComponent<Animator>();
