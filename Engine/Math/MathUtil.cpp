@@ -44,4 +44,6 @@ double RoundHalfEven(double v) { return RoundHalfEvenImpl(v); }
 int RoundToInt(float v) { return CheckedToInt(RoundHalfEven(v)); }
 int RoundToInt(double v) { return CheckedToInt(RoundHalfEven(v)); }
 
+int CeilToInt(float v) { return CheckedToInt(std::ceil(static_cast<double>(v))); }
+
 }  // namespace Engine::Math

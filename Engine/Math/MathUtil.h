@@ -34,6 +34,10 @@ double RoundHalfEven(double v);
 int RoundToInt(float v);
 int RoundToInt(double v);
 
+// The smallest integer not below v, then the CheckedToInt rules (NaN gives 0,
+// values beyond the int range saturate).
+int CeilToInt(float v);
+
 // --- integers ---------------------------------------------------------------
 
 // Two's complement wrap-around, computed in uint32_t.

@@ -1,23 +1,35 @@
 #pragma once
 #include <string>
 
-#include "Engine/Core/Component.h"
+#include "Engine/UI/UiBlock.h"
 
 namespace Engine {
 
-// A UI block that shows one text. It stores what it is given; layout, font
-// and drawing come with the UI layer.
-class TextBlock : public Component {
+// A UI block that shows one text in its colour, at a font size in reference
+// pixels (scaled with the screen like every fixed length), aligned in the
+// block. Texts let the pointer through by default.
+class TextBlock : public UiBlock {
 public:
     TextBlock() = default;
     explicit TextBlock(std::string text) : _text(std::move(text)) {}
     ~TextBlock() override = default;
 
+    Kind DrawKind() const override { return Kind::Text; }
+
     const std::string& Text() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
 
+    float FontSize() const { return _fontSize; }
+    // Negative or NaN sizes are stored as 0.
+    void SetFontSize(float size);
+
+    const UiAlignment& TextAlignment() const { return _textAlignment; }
+    void SetTextAlignment(UiAlignment alignment) { _textAlignment = alignment; }
+
 private:
     std::string _text;
+    float _fontSize = 36;
+    UiAlignment _textAlignment;
 };
 
 }  // namespace Engine

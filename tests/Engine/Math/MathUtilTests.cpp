@@ -150,6 +150,26 @@ TEST(MathUtilRounding, RoundToIntFloatRoundsHalvesToEven) {
     }
 }
 
+TEST(MathUtilRounding, CeilToIntRoundsUpAndSaturates) {
+    const FloatCase cases[] = {
+        {12.2f, 13},
+        {13.0f, 13},
+        {-0.5f, 0},
+        {-2.5f, -2},
+        {0.00001f, 1},
+        {2147483520.0f, 2147483520},
+        {2147483647.0f, INT_MAX},  // 2^31: one past the range
+        {3e38f, INT_MAX},
+        {-3e38f, INT_MIN},
+        {FNAN, 0},
+        {FINF, INT_MAX},
+        {-FINF, INT_MIN},
+    };
+    for (const FloatCase& c : cases) {
+        EXPECT_EQ(CeilToInt(c.In), c.Out) << "input " << c.In;
+    }
+}
+
 TEST(MathUtilRounding, RoundHalfEvenKeepsFloatingValuesAndSpecials) {
     EXPECT_EQ(RoundHalfEven(2.5f), 2.0f);
     EXPECT_EQ(RoundHalfEven(-3.5f), -4.0f);

@@ -1,0 +1,458 @@
+#include "Engine/UI/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Engine/Core/AppStatic.h"
+#include "Engine/Core/Application.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Input/PointerDispatch.h"
+#include "Engine/Input/Screen.h"
+#include "Engine/UI/ClipMask.h"
+#include "Engine/UI/Interactable.h"
+#include "Engine/UI/UiRoot.h"
+
+namespace Engine {
+
+// The layout's and the routing's way into an element.
+struct UiElementAccess {
+    static UiRect Place(const UiElement& e, const UiRect& parent) { return e.Place(parent); }
+    static void Store(UiElement& e, std::uint64_t pass, const UiRect& local, const UiRect& screen, const UiRect& clip,
+                      bool clipped, Color tint, bool shown, float scale) {
+        e._layoutPass = pass;
+        e._localRect = local;
+        e._screenRect = screen;
+        e._clipRect = clip;
+        e._clipped = clipped;
+        e._tint = tint;
+        e._shown = shown;
+        e._scale = scale;
+    }
+    static void HandlersFor(const UiElement& e, UiEventType type, bool isTarget,
+                            std::vector<std::shared_ptr<UiHandler>>& out) {
+        for (const auto& entry : e._handlers) {
+            if (entry.Type != type) continue;
+            if (entry.Scope == UiHandlerScope::Block && !isTarget) continue;
+            out.push_back(entry.Fn);
+        }
+    }
+};
+
+namespace {
+
+// p -> (Sx p.x + Tx, Sy p.y + Ty): reference pixels of one element to screen pixels.
+struct Mapping {
+    float Sx = 1, Sy = 1, Tx = 0, Ty = 0;
+
+    UiRect Apply(const UiRect& r) const {
+        float x0 = Sx * r.XMin + Tx, x1 = Sx * r.XMax + Tx;
+        float y0 = Sy * r.YMin + Ty, y1 = Sy * r.YMax + Ty;
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
+        return {x0, y0, x1, y1};
+    }
+    // This mapping after a scale by (sx, sy) about c.
+    Mapping ScaledAbout(Vector2 c, float sx, float sy) const {
+        return {Sx * sx, Sy * sy, Sx * (1 - sx) * c.x + Tx, Sy * (1 - sy) * c.y + Ty};
+    }
+};
+
+struct Watched {
+    Handle<const Transform> T;  // a handle: objects without elements leave the tree unannounced
+    const Transform* Parent;
+    std::uint64_t Version;
+    float ScaleX, ScaleY;
+};
+
+struct RootWatch {
+    Handle<UiRoot> Root;
+    float ReferenceHeight;
+    int SortOrder;
+};
+
+constexpr int GRID = 16;
+
+struct UiState {
+    bool Installed = false;
+    bool Dirty = true;
+    std::uint64_t Pass = 0;
+    int ScreenW = -1, ScreenH = -1;
+    std::vector<UiDrawItem> Draw;
+    std::vector<Watched> Watch;
+    std::vector<RootWatch> Roots;
+    // Hit grid over the screen: cell c lists the draw indices of pointer
+    // blocking items overlapping it, ascending, in CellItems[CellStart[c] .. CellStart[c + 1]).
+    std::vector<std::uint32_t> CellStart;
+    std::vector<std::uint32_t> CellItems;
+    float CellW = 1, CellH = 1;
+    std::uint64_t NextHandlerId = 1;
+
+    // The press in progress.
+    bool Active = false;
+    bool JustPressed = false;
+    Handle<UiElement> Pressed;
+    std::vector<Handle<UiElement>> Chain;  // the pressed element, then the elements above it
+    Handle<Interactable> Gate;
+    bool HasGate = false;
+    bool ClickOnRelease = true;
+    bool Broken = false;  // its element or interactable went inactive meanwhile
+    Vector2 PressPosition;
+    Vector2 LastPosition;
+};
+
+UiState& State() { return AppStatic<UiState>(); }
+
+float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+struct Context {
+    UiRect Parent;  // reference pixels of the parent element's frame
+    Mapping Map;
+    UiRect Clip;
+    bool Clipped = false;
+    Color Tint = Color::White();
+    bool Visible = true;
+};
+
+class Layouter {
+public:
+    explicit Layouter(UiState& s) : _s(s) {}
+
+    void Visit(SceneObject& object, const Context& ctx, const SceneObject& rootObject) {
+        if (!object.ActiveInHierarchy() || object.PendingDestroy()) return;
+        if (&object != &rootObject && object.GetComponent<UiRoot>()) return;  // laid out by its own root
+
+        const Transform& t = object.GetTransform();
+        const Vector3 scale = t.LocalScale();
+        const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
+        _s.Watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y});
+
+        // Every enabled mask of the object tints; any of them that clips, clips.
+        Color tint = ctx.Tint;
+        bool clips = false;
+        for (const auto& c : object.Components()) {
+            if (auto* m = dynamic_cast<ClipMask*>(c.get()); m && m->Enabled() && !m->PendingDestroy()) {
+                tint = tint * m->Tint();
+                clips = clips || m->Clipping();
+            }
+        }
+
+        Context child = ctx;
+        child.Tint = tint;
+        bool first = true;
+        for (const auto& c : object.Components()) {
+            auto* e = dynamic_cast<UiElement*>(c.get());
+            if (!e || e->PendingDestroy()) continue;
+            const UiRect local = UiElementAccess::Place(*e, ctx.Parent);
+            const Mapping map = ctx.Map.ScaledAbout(local.Center(), sx, sy);
+            const UiRect screen = map.Apply(local);
+            const bool visible = ctx.Visible && e->Visible();
+            const bool shown = visible && e->Enabled();
+            const float pixels = std::fabs(map.Sy);
+            UiElementAccess::Store(*e, _s.Pass, local, screen, ctx.Clip, ctx.Clipped, tint, shown, pixels);
+            if (shown) _s.Draw.push_back({e, e->DrawKind(), screen, ctx.Clip, ctx.Clipped, tint, pixels});
+            if (first) {
+                first = false;
+                child.Parent = local;
+                child.Map = map;
+                child.Visible = visible;
+                if (clips) {
+                    child.Clip = UiRect::Intersect(ctx.Clip, screen);
+                    child.Clipped = true;
+                }
+            }
+        }
+        for (Transform* ct : t.Children()) Visit(ct->Object(), child, rootObject);
+    }
+
+private:
+    UiState& _s;
+};
+
+void BuildGrid(UiState& s) {
+    const float w = static_cast<float>(s.ScreenW), h = static_cast<float>(s.ScreenH);
+    s.CellW = w > 0 ? w / GRID : 1;
+    s.CellH = h > 0 ? h / GRID : 1;
+    s.CellStart.assign(GRID * GRID + 1, 0);
+    s.CellItems.clear();
+    struct Span {
+        int X0, Y0, X1, Y1;
+    };
+    std::vector<Span> spans(s.Draw.size(), Span{1, 1, 0, 0});
+    const auto cell = [](float v, float size) {
+        const float c = std::floor(v / size);
+        return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(GRID - 1)));
+    };
+    for (std::size_t i = 0; i < s.Draw.size(); ++i) {
+        const UiDrawItem& d = s.Draw[i];
+        if (!d.Element->BlocksPointer()) continue;
+        const UiRect r = d.Clipped ? UiRect::Intersect(d.Rect, d.Clip) : d.Rect;
+        if (r.Empty() || r.XMax <= 0 || r.YMax <= 0 || r.XMin >= w || r.YMin >= h) continue;
+        Span sp{cell(r.XMin, s.CellW), cell(r.YMin, s.CellH), cell(r.XMax, s.CellW), cell(r.YMax, s.CellH)};
+        spans[i] = sp;
+        for (int y = sp.Y0; y <= sp.Y1; ++y)
+            for (int x = sp.X0; x <= sp.X1; ++x) ++s.CellStart[y * GRID + x + 1];
+    }
+    for (int c = 0; c < GRID * GRID; ++c) s.CellStart[c + 1] += s.CellStart[c];
+    s.CellItems.resize(s.CellStart[GRID * GRID]);
+    std::vector<std::uint32_t> fill(s.CellStart.begin(), s.CellStart.end() - 1);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const Span& sp = spans[i];
+        for (int y = sp.Y0; y <= sp.Y1; ++y)
+            for (int x = sp.X0; x <= sp.X1; ++x) s.CellItems[fill[y * GRID + x]++] = static_cast<std::uint32_t>(i);
+    }
+}
+
+void LayOutRoots(UiState& s);
+
+void Layout(UiState& s) {
+    s.Dirty = false;
+    ++s.Pass;
+    s.ScreenW = Screen::Width();
+    s.ScreenH = Screen::Height();
+    s.Draw.clear();
+    s.Watch.clear();
+    s.Roots.clear();
+    if (Application::HasCurrent()) LayOutRoots(s);
+    BuildGrid(s);
+}
+
+void LayOutRoots(UiState& s) {
+    std::vector<UiRoot*> roots = Application::Current().FindAll<UiRoot>();
+    std::stable_sort(roots.begin(), roots.end(), [](UiRoot* a, UiRoot* b) { return a->SortOrder < b->SortOrder; });
+    const UiRect screen{0, 0, static_cast<float>(s.ScreenW), static_cast<float>(s.ScreenH)};
+    Layouter layouter(s);
+    for (UiRoot* root : roots) {
+        if (root->PendingDestroy()) continue;
+        s.Roots.push_back({root, root->ReferenceHeight, root->SortOrder});
+        if (!(root->ReferenceHeight > 0) || !std::isfinite(root->ReferenceHeight)) {
+            Log::Error("UI root reference height must be above zero", root);
+        }
+        const float k = root->ScaleFactor();
+        if (!(k > 0) || !std::isfinite(k)) continue;
+        Context ctx;
+        ctx.Parent = root->ReferenceRect();
+        ctx.Map = {k, k, 0, 0};
+        ctx.Clip = screen;
+        layouter.Visit(root->Object(), ctx, root->Object());
+    }
+}
+
+bool NeedsLayout(UiState& s) {
+    if (s.Dirty) return true;
+    if (Screen::Width() != s.ScreenW || Screen::Height() != s.ScreenH) return true;
+    for (const RootWatch& r : s.Roots) {
+        const UiRoot* root = r.Root.Get();
+        if (!root || root->ReferenceHeight != r.ReferenceHeight || root->SortOrder != r.SortOrder) return true;
+    }
+    for (Watched& w : s.Watch) {
+        const Transform* t = w.T.Get();
+        if (!t) return true;
+        if (t->Version() == w.Version) continue;
+        // Moved or rotated only: the UI ignores both.
+        const Vector3 scale = t->LocalScale();
+        if (t->Parent() != w.Parent || scale.x != w.ScaleX || scale.y != w.ScaleY) return true;
+        w.Version = t->Version();
+    }
+    return false;
+}
+
+// --- pointer routing ---
+
+std::vector<Handle<UiElement>> ChainOf(UiElement* target) {
+    std::vector<Handle<UiElement>> chain{target};
+    const auto addObject = [&](const SceneObject& o) {
+        for (const auto& c : o.Components()) {
+            if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e != target) chain.emplace_back(e);
+        }
+    };
+    addObject(target->Object());
+    for (const Transform* t = &target->GetTransform(); t; t = t->Parent()) {
+        if (t != &target->GetTransform()) addObject(t->Object());
+        if (t->Object().GetComponent<UiRoot>()) break;
+    }
+    return chain;
+}
+
+Interactable* GateOf(const UiElement& target) {
+    for (const Transform* t = &target.GetTransform(); t; t = t->Parent()) {
+        if (auto* i = t->Object().GetComponent<Interactable>()) return i;
+        if (t->Object().GetComponent<UiRoot>()) break;
+    }
+    return nullptr;
+}
+
+void Deliver(UiEventType type, Vector2 position) {
+    UiState& s = State();
+    UiElement* target = s.Pressed.Get();
+    const std::vector<Handle<UiElement>> chain = s.Chain;
+    const Vector2 pressPosition = s.PressPosition;
+    for (const Handle<UiElement>& h : chain) {
+        UiElement* e = h.Get();
+        if (!e) continue;
+        std::vector<std::shared_ptr<UiHandler>> fns;
+        UiElementAccess::HandlersFor(*e, type, e == target, fns);
+        for (const auto& fn : fns) {
+            UiElement* current = h.Get();
+            if (!current) break;
+            const UiPointerEvent ev{type, position, pressPosition, s.Pressed.Get(), current};
+            Application::Guard(current, [&] { (*fn)(ev); });
+        }
+    }
+}
+
+void EndGesture() {
+    UiState& s = State();
+    s.Active = false;
+    s.JustPressed = false;
+    s.Pressed.Reset();
+    s.Chain.clear();
+    s.Gate.Reset();
+    s.HasGate = false;
+    s.Broken = false;
+}
+
+bool StillPressable(const UiState& s) {
+    if (s.Broken) return false;
+    const UiElement* e = s.Pressed.Get();
+    if (!e || e->PendingDestroy() || !e->IsActiveAndEnabled() || !e->IsShown()) return false;
+    if (s.HasGate) {
+        const Interactable* gate = s.Gate.Get();
+        if (!gate || gate->PendingDestroy() || !gate->IsActiveAndEnabled()) return false;
+    }
+    return true;
+}
+
+void Cancel(Vector2 position) {
+    Deliver(UiEventType::Cancel, position);
+    EndGesture();
+}
+
+void Release(Vector2 position) {
+    UiState& s = State();
+    if (!StillPressable(s)) {
+        Cancel(position);
+        return;
+    }
+    Deliver(UiEventType::Release, position);
+    if (s.ClickOnRelease && StillPressable(s)) {
+        const UiElement* pressed = s.Pressed.Get();
+        if (pressed && pressed->ContainsInHierarchy(UiSystem::HitTest(position))) Deliver(UiEventType::Click, position);
+    }
+    EndGesture();
+}
+
+void InputStage() {
+    UiState& s = State();
+    if (!s.Active) return;
+    const PointerState& p = Input::Pointer();
+    if (s.JustPressed) {
+        s.JustPressed = false;
+        if (p.Released && !p.Held) Release(p.Position);
+        return;
+    }
+    if (!StillPressable(s)) {
+        Cancel(p.Position);
+        return;
+    }
+    if (p.Position != s.LastPosition) {
+        s.LastPosition = p.Position;
+        Deliver(UiEventType::Drag, p.Position);
+        if (!s.Active) return;
+    }
+    if (p.Released) Release(p.Position);
+}
+
+}  // namespace
+
+std::uint64_t UiNextHandlerId() { return State().NextHandlerId++; }
+
+Color UiDrawItem::FinalColor() const { return Element ? Element->GetColor() * Tint : Tint; }
+
+void UiSystem::EnsureInstalled() {
+    if (!Application::HasCurrent()) return;
+    UiState& s = State();
+    if (s.Installed) return;
+    s.Installed = true;
+    Input::EnsureSampling();  // the sample runs before the UI's own input step
+    PointerDispatch::EnsureInstalled();
+    PointerDispatch::SetUiRouter([](const PointerState& state) { return UiSystem::RoutePress(state); });
+    Application::Current().AddFrameHook(FrameStage::Input, [](float) { InputStage(); });
+}
+
+void UiSystem::MarkLayoutDirty() { State().Dirty = true; }
+
+bool UiSystem::Update() {
+    UiState& s = State();
+    if (!NeedsLayout(s)) return false;
+    Layout(s);
+    return true;
+}
+
+std::uint64_t UiSystem::LayoutCount() { return State().Pass; }
+
+const std::vector<UiDrawItem>& UiSystem::DrawList() {
+    Update();
+    return State().Draw;
+}
+
+UiElement* UiSystem::HitTest(Vector2 p) {
+    Update();
+    const UiState& s = State();
+    if (!(p.x >= 0) || !(p.y >= 0) || p.x >= static_cast<float>(s.ScreenW) || p.y >= static_cast<float>(s.ScreenH)) {
+        return nullptr;
+    }
+    const int cx = std::min(GRID - 1, static_cast<int>(p.x / s.CellW));
+    const int cy = std::min(GRID - 1, static_cast<int>(p.y / s.CellH));
+    const int c = cy * GRID + cx;
+    for (std::uint32_t i = s.CellStart[c + 1]; i-- > s.CellStart[c];) {
+        const UiDrawItem& d = s.Draw[s.CellItems[i]];
+        if (!d.Rect.Contains(p)) continue;
+        if (d.Clipped && !d.Clip.Contains(p)) continue;
+        return d.Element;
+    }
+    return nullptr;
+}
+
+bool UiSystem::RoutePress(const PointerState& state) {
+    UiState& s = State();
+    if (s.Active) {
+        // A press still open: it ended with a release in this frame, or never will.
+        if (state.Released) {
+            Release(state.Position);
+        } else {
+            Cancel(state.Position);
+        }
+    }
+    UiElement* hit = HitTest(state.Position);
+    if (!hit) return false;
+    Interactable* gate = GateOf(*hit);
+    if (gate && !gate->IsActiveAndEnabled()) return true;  // taken, but no handler hears it
+    s.Active = true;
+    s.JustPressed = true;
+    s.Pressed = hit;
+    s.Chain = ChainOf(hit);
+    s.Gate = gate;
+    s.HasGate = gate != nullptr;
+    s.ClickOnRelease = !gate || gate->ClickOnRelease;
+    s.PressPosition = s.LastPosition = state.Position;
+    Deliver(UiEventType::Press, state.Position);
+    if (s.Active && !s.ClickOnRelease) Deliver(UiEventType::Click, state.Position);
+    return true;
+}
+
+void UiSystem::NoteInactive(const Component& component) {
+    if (!Application::HasCurrent()) return;
+    UiState& s = State();
+    if (!s.Active) return;
+    if (s.Pressed.Get() == &component || (s.HasGate && s.Gate.Get() == &component)) s.Broken = true;
+}
+
+UiElement* UiSystem::PressedElement() {
+    UiState& s = State();
+    return s.Active ? s.Pressed.Get() : nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "Engine/Input/Input.h"
+#include "Engine/Math/Color.h"
+#include "Engine/UI/UiElement.h"
+#include "Engine/UI/UiRect.h"
+
+namespace Engine {
+
+// One element to draw, as the layout left it.
+struct UiDrawItem {
+    UiElement* Element = nullptr;
+    UiElement::Kind Kind = UiElement::Kind::Block;
+    UiRect Rect;     // screen pixels
+    UiRect Clip;     // screen pixels; the whole screen when nothing clips
+    bool Clipped = false;
+    Color Tint = Color::White();  // the clip masks' tints on and above it
+    float Scale = 1;  // screen pixels per reference pixel (for font sizes and such)
+
+    // The element's colour times the tint (unclamped).
+    Color FinalColor() const;
+};
+
+// The UI of the running application: layout, draw list, hit testing and
+// pointer routing of every UiRoot. Layout is computed headless and only when
+// something changed (see UiElement); queries lay out first when needed.
+//
+// Pointer routing: the first element or root to come alive plugs the UI into
+// PointerDispatch as its UI router, so a press goes to the top-most
+// pointer-blocking element under the pointer before any collider is asked.
+// Press, drag, release, click and cancel then reach the element that took the
+// press (see UiEventType), and its ancestors' hierarchy handlers.
+class UiSystem {
+public:
+    // Plugs the UI into pointer routing and the input stage (repeat calls do nothing).
+    static void EnsureInstalled();
+
+    // Requests a new layout on the next query.
+    static void MarkLayoutDirty();
+    // Lays out when something changed; true when it did.
+    static bool Update();
+    // Number of layouts done in this application (for checks of the dirty tracking).
+    static std::uint64_t LayoutCount();
+
+    // Every shown element, back to front: roots in sort order, each in
+    // hierarchy order (an element before the elements below it).
+    static const std::vector<UiDrawItem>& DrawList();
+
+    // The top-most shown element under the screen point that blocks the
+    // pointer, inside every clip mask above it; nullptr when there is none.
+    static UiElement* HitTest(Vector2 screenPoint);
+
+    // The press routing: true when the UI took the press.
+    static bool RoutePress(const PointerState& state);
+    // The element that took the current press, or nullptr.
+    static UiElement* PressedElement();
+
+    // Called by elements and interactables when they stop being active: the
+    // press they take part in (as its element or its interactable) is
+    // cancelled at the next input step, even when they are active again by then.
+    static void NoteInactive(const Component& component);
+};
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#include "Vostrel/Scripts/HealthSystem/HealthCore.h"
+
+#include <cmath>
+
+namespace Vostrel::Scripts::HealthSystem {
+
+void HealthCore::SetCurrentHealth(float health) {
+    const float change = health - _currentHealth;
+    _currentHealth = health;
+    OnHealthChanged.Invoke(change);
+}
+
+void HealthCore::OnCreate() { SetCurrentHealth(MaxHealth); }
+
+void HealthCore::TakeDamage(float damage) {
+    SetCurrentHealth(_currentHealth - damage);
+    if (_currentHealth <= 0) {
+        SetCurrentHealth(0);
+        Die();
+        OnDeath.Invoke(_currentHealth);
+    }
+}
+
+void HealthCore::Heal(float amount) {
+    SetCurrentHealth(_currentHealth + amount);
+    if (_currentHealth > MaxHealth) SetCurrentHealth(MaxHealth);
+}
+
+void HealthCore::ResetHealth() {
+    SetCurrentHealth(MaxHealth);
+    OnReset.Invoke(_currentHealth);
+}
+
+float HealthCore::Fraction(float health, float maxHealth) {
+    if (!(maxHealth > 0)) return 0;
+    const float fraction = health / maxHealth;
+    return std::isnan(fraction) ? 0.0f : fraction;
+}
+
+}  // namespace Vostrel::Scripts::HealthSystem
