@@ -12,6 +12,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Animator.h"
+#include "Engine/Save/SaveFiles.h"
 #include "Support/AppFixture.h"
 #include "UiKitScene.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
@@ -80,6 +81,8 @@ protected:
         if (!std::filesystem::exists(DataFolder())) return out;
         for (const auto& e : std::filesystem::recursive_directory_iterator(DataFolder())) {
             if (!e.is_regular_file()) continue;
+            // The running game's lock on the folder is no saved setting.
+            if (e.path().filename() == Engine::SaveFiles::LOCK_FILE_NAME) continue;
             std::ifstream in(e.path(), std::ios::binary);
             out[e.path().lexically_relative(DataFolder()).string()] =
                 std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
