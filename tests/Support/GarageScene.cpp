@@ -103,6 +103,7 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
     g.MergeParticle = MakeEffect(app, "MergeParticle", g.Effects, true);
     g.DropParticle = MakeEffect(app, "DropToSlotParticle", g.Effects, false);
     g.MergeClip = assets.Create<Engine::AudioClip>("MergeClip", 0.5f);
+    if (options.WithTutorial) g.Tutorial = MakeGarageTutorialAssets(app);
 
     // Part data and templates, level by level, Body, Engine, Wheel within a level.
     const GarageAssets shared = g;  // what the templates need (pointers to assets of this run)
@@ -252,6 +253,7 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
         buyer->OnBuySuccess.Add<PhysicsMergeSystem::MergableObjectSpawner>(
             spawner, [](PhysicsMergeSystem::MergableObjectSpawner& sp) { sp.SpawnObject(); }, "SpawnObject");
         assets.BuyerRef->SetValue(buyer);
+        if (o.WithTutorial) BuildGarageTutorial(s, assets, spawner, buyer, slots);
     };
 }
 

@@ -44,6 +44,7 @@
 #include "Vostrel/Scripts/ScriptableEvent/GameEvent.h"
 #include "Vostrel/Scripts/UI/Buyer.h"
 #include "Vostrel/Vostrel-Upgradables/Scripts/IncrementalValue.h"
+#include "Support/GarageTutorial.h"
 
 namespace TestSupport {
 
@@ -73,6 +74,8 @@ struct GarageOptions {
     bool SlotsStartFilled = false;
     bool WithCar = true;
     bool WithCamera = true;
+    // The first-visit merge tutorial (Support/GarageTutorial.h).
+    bool WithTutorial = false;
     Engine::Vector3 CameraPosition{0.0f, 12.0f, 1.0f};
 };
 
@@ -100,6 +103,8 @@ struct GarageAssets {
     Engine::Template* DropParticle = nullptr;
     Engine::AudioClip* MergeClip = nullptr;
     std::shared_ptr<GarageEffects> Effects = std::make_shared<GarageEffects>();
+    // With WithTutorial.
+    GarageTutorialAssets Tutorial;
 
     PhysicsMergeSystem::MergableObjectData* Data(PhysicsMergeSystem::MergableObjectCategory category, int level) const;
 };
