@@ -14,6 +14,8 @@
 #include "Scripts/PhysicsMergeSystem/GarageFixture.h"
 #include "Support/GarageTutorial.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
+#include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
+#include "Vostrel/Scripts/UI/Buyer.h"
 
 namespace GarageTest {
 namespace {
@@ -360,6 +362,72 @@ TEST_F(MergeTutorialTest, WithoutAWheelSlotAnchorTheHandHidesAfterTheMerge) {
     EXPECT_EQ(G.Slot(WHEEL)->CurrentObject(), merged);
     EXPECT_FALSE(Tutorial()->IsHandActive());
 }
+
+// A tutorial whose scene data lacks a piece says so and runs the rest.
+struct MissingPieceCase {
+    const char* Name;
+    bool WithBuyButton;
+    bool WithLevel;
+    bool WithHand;
+    std::string Error;
+};
+void PrintTo(const MissingPieceCase& c, std::ostream* os) { *os << c.Name; }
+
+class MissingPiece : public TestSupport::AppFixture, public ::testing::WithParamInterface<MissingPieceCase> {};
+
+TEST_P(MissingPiece, IsLoggedAndTheTutorialGoesOn) {
+    const MissingPieceCase& c = GetParam();
+    using Vostrel::Scripts::ReferenceValue::BoolRef;
+    using Vostrel::Scripts::ReferenceValue::IntRef;
+    using Vostrel::Scripts::ScriptableEvent::GameEvent;
+    auto* flag = MakeAsset<BoolRef>("IsMergeTutorialActive");
+    auto* level = MakeAsset<IntRef>("CurrentLevel");
+    auto* spawnItem = MakeAsset<GameEvent>("SpawnItem");
+    auto* buttonRef = MakeAsset<CustomRefValue::BuyerRef>("BuyButton");
+    BalanceManager::SetBalance(70);
+    int spawnRequests = 0;
+    MergeSceneTutorial* tutorial = nullptr;
+    LoadScene([&](Engine::Scene& s) {
+        auto* button = s.CreateObject("BuyButton")->AddComponent<Vostrel::Scripts::UI::Buyer>();
+        button->HasFixedCost = true;
+        button->FixedCost = 120;
+        if (c.WithBuyButton) buttonRef->SetValue(button);
+        Engine::SceneObject* hand = s.CreateObject("Hand");
+        hand->SetActive(false);
+        Engine::SceneObject* o = s.CreateObject("MergeTutorial");
+        tutorial = o->AddComponent<MergeSceneTutorial>();
+        tutorial->IsTutorialActive = flag;
+        tutorial->BodyPartBuyButton = buttonRef;
+        if (c.WithLevel) tutorial->CurrentLevel = level;
+        if (c.WithHand) tutorial->HandCursor = hand;
+        tutorial->SpawnItem = spawnItem;
+        auto* listener = o->AddComponent<Vostrel::Scripts::ScriptableEvent::GameEventListener>();
+        listener->Event = spawnItem;
+        listener->Response.AddStatic([&spawnRequests] { ++spawnRequests; });
+    });
+    RunFrames(1);
+
+    EXPECT_EQ(Logs().Texts(Engine::LogLevel::Error), std::vector<std::string>{c.Error});
+    EXPECT_TRUE(flag->Value());
+    EXPECT_EQ(spawnRequests, 1);
+    EXPECT_EQ(BalanceManager::CurrentBalance(), c.WithBuyButton ? 120 : 70);
+    EXPECT_EQ(Engine::Saves().HasKey("CurrentLevel"), c.WithLevel);
+    // Two spawns later the hand would come on; without one the tutorial still goes on.
+    tutorial->OnSpawnPart();
+    tutorial->OnSpawnPart();
+    RunSeconds(0.5f);
+    EXPECT_TRUE(tutorial->IsHandActive());
+    tutorial->CompleteTutorial();
+    EXPECT_FALSE(flag->Value());
+    EXPECT_TRUE(Engine::Saves().LoadBool(MergeSceneTutorial::IS_MERGE_SCENE_TUTORIAL_COMPLETE, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingPiece,
+    ::testing::Values(MissingPieceCase{"NoBuyButton", false, true, true, MergeSceneTutorial::NO_BUY_BUTTON_ERROR},
+                      MissingPieceCase{"NoLevelAsset", true, false, true, MergeSceneTutorial::NO_LEVEL_ERROR},
+                      MissingPieceCase{"NoHand", true, true, false, MergeSceneTutorial::NO_HAND_ERROR}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace GarageTest
