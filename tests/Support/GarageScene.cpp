@@ -114,6 +114,7 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
     g.PartMesh = assets.Create<Engine::Mesh>("PartBox", Engine::Primitives::Box(
                                                              Vector3(options.PartSize, options.PartSize, options.PartSize)));
     g.PartMaterial = assets.Create<Engine::Material>("PartPaint");
+    if (options.WithTutorial) g.Tutorial = MakeGarageTutorialAssets(app);
 
     // Part data and templates, level by level, Body, Engine, Wheel within a level.
     const GarageAssets shared = g;  // what the templates need (pointers to assets of this run)
@@ -263,6 +264,7 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
         buyer->OnBuySuccess.Add<PhysicsMergeSystem::MergableObjectSpawner>(
             spawner, [](PhysicsMergeSystem::MergableObjectSpawner& sp) { sp.SpawnObject(); }, "SpawnObject");
         assets.BuyerRef->SetValue(buyer);
+        if (o.WithTutorial) BuildGarageTutorial(s, assets, spawner, buyer, slots);
     };
 }
 

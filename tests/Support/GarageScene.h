@@ -46,6 +46,7 @@
 #include "Vostrel/Scripts/ScriptableEvent/GameEvent.h"
 #include "Vostrel/Scripts/UI/Buyer.h"
 #include "Vostrel/Vostrel-Upgradables/Scripts/IncrementalValue.h"
+#include "Support/GarageTutorial.h"
 
 namespace TestSupport {
 
@@ -75,6 +76,8 @@ struct GarageOptions {
     bool SlotsStartFilled = false;
     bool WithCar = true;
     bool WithCamera = true;
+    // The first-visit merge tutorial (Support/GarageTutorial.h).
+    bool WithTutorial = false;
     Engine::Vector3 CameraPosition{0.0f, 12.0f, 1.0f};
 };
 
@@ -105,6 +108,8 @@ struct GarageAssets {
     Engine::Mesh* PartMesh = nullptr;
     Engine::Material* PartMaterial = nullptr;
     std::shared_ptr<GarageEffects> Effects = std::make_shared<GarageEffects>();
+    // With WithTutorial.
+    GarageTutorialAssets Tutorial;
 
     PhysicsMergeSystem::MergableObjectData* Data(PhysicsMergeSystem::MergableObjectCategory category, int level) const;
 };
