@@ -10,7 +10,9 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Tween/Tweens.h"
 #include "Support/RaceFixture.h"
+#include "Support/ThrowingSubscriber.h"
 #include "Vostrel/Scripts/TimeSystem/TimescaleManager.h"
 
 using CarSystem::CarController;
@@ -226,6 +228,17 @@ TEST_F(CarControllerTest, NitroRaisesTheTargetUntilTheCapAndEndsAfterTheLastPick
     EXPECT_NEAR(Published(), 30.0f, 1e-3f) << "the raised target stays after nitro";
 }
 
+TEST_F(CarControllerTest, NitroEndsEvenWhenAnObserverOfItsStartFails) {
+    LoadRace();
+    auto* failing = App().CreateObject("FailingObserver")->AddComponent<TestSupport::ThrowingSubscriber>();
+    Assets.IsNosActive->OnValueChanged.Add(failing, &TestSupport::ThrowingSubscriber::Throw);
+    R.Car->OnNosCollected();
+    EXPECT_TRUE(Assets.IsNosActive->Value());
+    EXPECT_TRUE(Logs().Has(LogLevel::Error, TestSupport::ThrowingSubscriber::FAILURE));
+    RunSeconds(2.1f);
+    EXPECT_FALSE(Assets.IsNosActive->Value());
+}
+
 TEST_F(CarControllerTest, NitroSpeedsUpTheApproach) {
     auto speedAfterPickUp = [this](bool nitro) {
         LoadRace();
@@ -390,7 +403,10 @@ TEST_F(CarControllerTest, BrakeAndPendingCallsDieWithTheCar) {
     R.Car->OnNosCollected();
     R.Car->OnHitObstacle();
     R.Car->SetActivate(false);
+    EXPECT_EQ(Engine::Tweens::ActiveCount(), 3) << "the brake, the nitro end and the end of the pause";
     App().Destroy(&R.Car->Object());
+    RunFrames(2);  // destroyed at the end of the first; the tweens notice at the next update
+    EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);
     RunSeconds(3.0f);
     EXPECT_TRUE(Assets.IsNosActive->Value()) << "the nitro-end call died with the car";
     EXPECT_EQ(Logs().Count(LogLevel::Error), 0);
