@@ -178,6 +178,30 @@ TEST_F(CarControllerTest, MissingStatsLogAndTheCarStaysPut) {
     EXPECT_EQ(Ratio(), 0.0f);
 }
 
+TEST_F(CarControllerTest, AMissingBodyLogsAndEveryOperationIsSafe) {
+    Assets = TestSupport::MakeRaceAssets(App());
+    TestSupport::SaveRaceCar(1, 1, 1);
+    Engine::SceneBuilder race = TestSupport::RaceSceneBuilder(Assets);
+    LoadScene([race](Engine::Scene& s) {
+        race(s);
+        for (const auto& o : s.Objects()) {
+            if (auto* car = o->GetComponent<CarController>()) car->Body = nullptr;
+        }
+    });
+    R = TestSupport::FindRace(App());
+    EXPECT_EQ(Logs().Texts(LogLevel::Error), std::vector<std::string>{CarController::NO_BODY_ERROR});
+    Go();
+    RunSeconds(1.0f);
+    R.Car->OnNosCollected();
+    R.Car->OnHitObstacle();
+    R.Car->RemoveToTargetVelocity(5.0f);
+    R.Car->SetActivate(false);
+    RunSeconds(3.0f);
+    EXPECT_EQ(R.Car->GetCarSpeed(), 0.0f);
+    EXPECT_EQ(Published(), 0.0f);
+    EXPECT_EQ(Logs().Count(LogLevel::Error), 1);
+}
+
 TEST_F(CarControllerTest, RpmAndWheelSpeedFollowTheSpeed) {
     LoadRace();
     Go();
