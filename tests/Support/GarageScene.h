@@ -39,6 +39,7 @@
 #include "Scripts/PhysicsMergeSystem/MergableObjectSpawner.h"
 #include "Scripts/PhysicsMergeSystem/MergeTable.h"
 #include "Scripts/PhysicsMergeSystem/StatHolder.h"
+#include "Support/GarageCarDisplay.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/ReferenceValue/IntRef.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEvent.h"
@@ -73,6 +74,8 @@ struct GarageOptions {
     bool SlotsStartFilled = false;
     bool WithCar = true;
     bool WithCamera = true;
+    // The displayed car with its level models, ghost parts and turntable (GarageCarDisplay.h).
+    bool WithCarDisplay = false;
     Engine::Vector3 CameraPosition{0.0f, 12.0f, 1.0f};
 };
 
@@ -100,6 +103,8 @@ struct GarageAssets {
     Engine::Template* DropParticle = nullptr;
     Engine::AudioClip* MergeClip = nullptr;
     std::shared_ptr<GarageEffects> Effects = std::make_shared<GarageEffects>();
+    // With WithCarDisplay.
+    CarDisplayAssets CarDisplay;
 
     PhysicsMergeSystem::MergableObjectData* Data(PhysicsMergeSystem::MergableObjectCategory category, int level) const;
 };
