@@ -40,7 +40,7 @@ struct GarageAssets;
 struct CarDisplayAssets {
     std::map<PhysicsMergeSystem::MergableObjectCategory, int> ModelCount;
     // Degrees per unit of swerve (a swipe across the whole reference screen is 1242 units).
-    float RotateSpeed = 0.25f;
+    float RotateSpeed = 0.1f;
     int GhostWheelCount = 4;
     Engine::Mesh* BodyMesh = nullptr;
     Engine::Mesh* FrameMesh = nullptr;
