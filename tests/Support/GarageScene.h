@@ -25,6 +25,8 @@
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/Mesh.h"
 #include "Scripts/CustomRefValues/BuyerRef.h"
 #include "Scripts/CustomRefValues/MergableObjectListRef.h"
 #include "Scripts/CustomRefValues/MergeTableRef.h"
@@ -79,7 +81,8 @@ struct GarageOptions {
     Engine::Vector3 CameraPosition{0.0f, 12.0f, 1.0f};
 };
 
-// Counts of the effect copies lent out (their templates take them back after a second).
+// Counts of the effect copies lent out. Each is a one-shot particle burst that
+// goes back to the pool once its particles have died, within a second.
 struct GarageEffects {
     int MergeParticles = 0;
     int DropParticles = 0;
@@ -102,6 +105,8 @@ struct GarageAssets {
     Engine::Template* MergeParticle = nullptr;
     Engine::Template* DropParticle = nullptr;
     Engine::AudioClip* MergeClip = nullptr;
+    Engine::Mesh* PartMesh = nullptr;
+    Engine::Material* PartMaterial = nullptr;
     std::shared_ptr<GarageEffects> Effects = std::make_shared<GarageEffects>();
     // With WithCarDisplay.
     CarDisplayAssets CarDisplay;
