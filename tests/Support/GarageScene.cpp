@@ -115,6 +115,7 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
                                                              Vector3(options.PartSize, options.PartSize, options.PartSize)));
     g.PartMaterial = assets.Create<Engine::Material>("PartPaint");
     if (options.WithTutorial) g.Tutorial = MakeGarageTutorialAssets(app);
+    if (options.WithCarDisplay) g.CarDisplay = MakeCarDisplayAssets(app, options.MaxLevel);
 
     // Part data and templates, level by level, Body, Engine, Wheel within a level.
     const GarageAssets shared = g;  // what the templates need (pointers to assets of this run)
@@ -236,6 +237,7 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
                 linker->TargetCategory = c;
                 linker->IsMergeTutorialActive = assets.IsMergeTutorialActive;
             }
+            if (o.WithCarDisplay) BuildGarageCarDisplay(s, car, assets);
         }
 
         auto* spawner = s.CreateObject("Spawner")->AddComponent<PhysicsMergeSystem::MergableObjectSpawner>();

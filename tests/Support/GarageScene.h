@@ -41,6 +41,7 @@
 #include "Scripts/PhysicsMergeSystem/MergableObjectSpawner.h"
 #include "Scripts/PhysicsMergeSystem/MergeTable.h"
 #include "Scripts/PhysicsMergeSystem/StatHolder.h"
+#include "Support/GarageCarDisplay.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/ReferenceValue/IntRef.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEvent.h"
@@ -78,6 +79,8 @@ struct GarageOptions {
     bool WithCamera = true;
     // The first-visit merge tutorial (Support/GarageTutorial.h).
     bool WithTutorial = false;
+    // The displayed car with its level models, ghost parts and turntable (GarageCarDisplay.h).
+    bool WithCarDisplay = false;
     Engine::Vector3 CameraPosition{0.0f, 12.0f, 1.0f};
 };
 
@@ -110,6 +113,8 @@ struct GarageAssets {
     std::shared_ptr<GarageEffects> Effects = std::make_shared<GarageEffects>();
     // With WithTutorial.
     GarageTutorialAssets Tutorial;
+    // With WithCarDisplay.
+    CarDisplayAssets CarDisplay;
 
     PhysicsMergeSystem::MergableObjectData* Data(PhysicsMergeSystem::MergableObjectCategory category, int level) const;
 };
