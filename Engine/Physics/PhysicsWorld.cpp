@@ -227,7 +227,11 @@ struct PhysicsWorld::Impl {
     // whose count drops to 0 ends at the end of the step unless a manifold
     // takes it up again in that step.
     std::unordered_map<PairKey, int, PairKeyHash> Touching;
-    std::unordered_map<const btPersistentManifold*, PairKey> Counted;  // manifolds counted in Touching
+    struct ManifoldState {
+        PairKey Key;
+        bool Counted = false;  // counted in Touching
+    };
+    std::vector<ManifoldState> ManifoldStates;  // by the manifold's index in the dispatcher
     std::vector<PairKey> MaybeEnded;
     std::vector<btPersistentManifold*> Fresh;  // made since the last step's end
     std::vector<PairState> Begun;
@@ -803,7 +807,10 @@ struct PhysicsWorld::Impl {
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         if (mute) e->Queued = false;
         b.SyncedVersion = t.Version();
-        for (ColliderRecord* s : b.Solids) s->SyncedVersion = s->Owner->GetTransform().Version();
+        // Solids on child objects moved with it; their place in the body's shape did not change.
+        for (ColliderRecord* s : b.Solids) {
+            if (s->Entry != e) s->SyncedVersion = s->Owner->GetTransform().Version();
+        }
     }
 
     // Only what the step moved: awake dynamic bodies (collected by the world)
@@ -851,9 +858,9 @@ struct PhysicsWorld::Impl {
     // first point.
     void Visit(const btPersistentManifold& m) {
         int n = m.getNumContacts();
-        auto counted = Counted.find(&m);
-        if (counted != Counted.end()) {
-            if (n == 0) Uncount(counted);
+        ManifoldState& state = StateOf(m);
+        if (state.Counted) {
+            if (n == 0) Uncount(state);
             return;
         }
         if (n == 0) return;
@@ -868,14 +875,14 @@ struct PhysicsWorld::Impl {
         auto touching = Touching.find(key);
         if (touching != Touching.end()) {
             ++touching->second;
-            Counted.emplace(&m, key);
+            state = {key, true};
             return;
         }
         float nearest = first.getDistance();
         for (int k = 1; k < n; ++k) nearest = std::min(nearest, m.getContactPoint(k).getDistance());
         if (nearest > BEGIN_DISTANCE) return;  // close, not yet touching
         Touching.emplace(key, 1);
-        Counted.emplace(&m, key);
+        state = {key, true};
         PairState s;
         s.Key = key;
         s.A = a->Self;
@@ -894,18 +901,35 @@ struct PhysicsWorld::Impl {
         Begun.push_back(std::move(s));
     }
 
-    void Uncount(std::unordered_map<const btPersistentManifold*, PairKey>::iterator counted) {
-        auto touching = Touching.find(counted->second);
-        if (touching != Touching.end() && --touching->second <= 0) MaybeEnded.push_back(counted->second);
-        Counted.erase(counted);
+    void Uncount(ManifoldState& state) {
+        auto touching = Touching.find(state.Key);
+        if (touching != Touching.end() && --touching->second <= 0) MaybeEnded.push_back(state.Key);
+        state.Counted = false;
     }
 
-    void ManifoldMade(btPersistentManifold* m) { Fresh.push_back(m); }
+    // The state of a manifold sits at the manifold's own index in the
+    // dispatcher's list, kept in step with it as manifolds come and go.
+    ManifoldState& StateOf(const btPersistentManifold& m) {
+        auto i = static_cast<std::size_t>(m.m_index1a);
+        if (i >= ManifoldStates.size()) ManifoldStates.resize(i + 1);
+        return ManifoldStates[i];
+    }
 
+    void ManifoldMade(btPersistentManifold* m) {
+        StateOf(*m) = ManifoldState{};
+        Fresh.push_back(m);
+    }
+
+    // Called before the dispatcher moves its last manifold into the freed place.
     void ManifoldReleased(btPersistentManifold* m) {
         if (!Fresh.empty()) Drop(Fresh, m);
-        auto counted = Counted.find(m);
-        if (counted != Counted.end()) Uncount(counted);
+        ManifoldState& state = StateOf(*m);
+        if (state.Counted) Uncount(state);
+        std::size_t last = static_cast<std::size_t>(Dispatcher->getNumManifolds() - 1);
+        if (last < ManifoldStates.size()) {
+            state = ManifoldStates[last];
+            ManifoldStates[last] = ManifoldState{};
+        }
     }
 
     void CollectContacts() {
