@@ -40,7 +40,7 @@ std::vector<Pair> AllPairs() {
     for (PhysicsState s : {PhysicsState::Rest, PhysicsState::Drop}) {
         for (int n : BenchLayout::SIZES) {
             std::string tail = std::string(Name(s)) + "/" + std::to_string(n);
-            pairs.push_back({"Garage/" + tail, "Garage/" + tail, "Physics/Bare/" + tail});
+            pairs.push_back({"Garage/" + tail, "Garage/" + tail, "Physics/BareGarage/" + tail});
         }
     }
     return pairs;

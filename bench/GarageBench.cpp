@@ -2,10 +2,11 @@
 // garage scene: table, car with its slots, buyer, spawner, camera) with N
 // parts spawned onto the table in the grid of bench/PhysicsLayout.h, one
 // whole application frame of 0.02 s per iteration (input, handlers, one
-// physics step, tweens). Its baseline is Physics/Bare/<State>/N: the physics
-// library alone stepping the same N boxes (the parts are boxes of the same
-// size) on the same table from the same places, one step per iteration.
-// The ratio is then everything the engine and the game add to a frame whose
+// physics step, tweens). Its baseline is Physics/BareGarage/<State>/N: the
+// physics library alone stepping the garage's own bodies (the same N boxes,
+// the parts being boxes of the same size, on the same table from the same
+// places, and the car's six kinematic boxes), one step per iteration. The
+// ratio is then everything the engine and the game add to a frame whose
 // physics is the library's own step.
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ void RunGarage(benchmark::State& bench, PhysicsState state, int count) {
     garageOptions.TableHalfZ = grid.TableHalf();
     garageOptions.TableThickness = BenchLayout::TABLE_THICKNESS;
     garageOptions.PartSize = BenchLayout::BOX_SIZE;
-    garageOptions.CarZ = grid.TableHalf() + 2.0f;
+    garageOptions.CarZ = BenchLayout::CarZ(grid);
     const TestSupport::GarageAssets assets = TestSupport::MakeGarageAssets(app, garageOptions);
     app.RegisterScene(0, "Garage", TestSupport::GarageSceneBuilder(assets));
     app.LoadSceneNow(0);

@@ -1,4 +1,5 @@
 // Physics figures: Physics/Bare/<State>/N steps the physics library alone,
+// Physics/BareGarage/<State>/N the same plus the garage car's kinematic boxes,
 // Physics/Engine/<State>/N runs whole frames of an application whose scene
 // holds only the same boxes and table as engine colliders and rigid bodies
 // (bench/PhysicsLayout.h has the scenes and states). Both worlds run with the
@@ -37,15 +38,24 @@ struct BareWorld {
     std::unique_ptr<btBoxShape> TableShape;
     btBoxShape BoxShape{btVector3(BenchLayout::BOX_SIZE * 0.5f, BenchLayout::BOX_SIZE * 0.5f,
                                   BenchLayout::BOX_SIZE * 0.5f)};
+    btBoxShape ModelShape{btVector3(0.4f, 0.5f, 0.6f)};
+    btBoxShape SlotShape{btVector3(0.1f, 0.1f, 0.1f)};
     std::vector<std::unique_ptr<btRigidBody>> Bodies;
 
-    BareWorld(const Grid& grid, PhysicsState state) {
+    // withCar: also the garage car's six kinematic boxes beyond the table
+    // (three models and a slot inside each), as bench/GarageBench.cpp builds it.
+    BareWorld(const Grid& grid, PhysicsState state, bool withCar = false) {
         World.setGravity(btVector3(0, Engine::PhysicsSettings::GRAVITY_Y, 0));
         World.getSolverInfo().m_numIterations = Engine::PhysicsSettings::SOLVER_ITERATIONS;
         World.setForceUpdateAllAabbs(false);
         const float half = grid.TableHalf();
         TableShape = std::make_unique<btBoxShape>(btVector3(half, BenchLayout::TABLE_THICKNESS * 0.5f, half));
         Add(*TableShape, 0, btVector3(0, -BenchLayout::TABLE_THICKNESS * 0.5f, 0));
+        if (withCar) {
+            const float carZ = BenchLayout::CarZ(grid);
+            for (float x : {0.0f, -1.0f, 1.0f}) AddKinematic(SlotShape, btVector3(x, 0.3f, carZ));
+            for (float x : {0.0f, -1.0f, 1.0f}) AddKinematic(ModelShape, btVector3(x, 0.5f, carZ));
+        }
         for (int i = 0; i < grid.Count(); ++i) Add(BoxShape, 1, btVector3(grid.X(i), grid.Y(i, state), grid.Z(i)));
     }
 
@@ -66,6 +76,15 @@ struct BareWorld {
         World.addRigidBody(Bodies.back().get());
     }
 
+    void AddKinematic(btBoxShape& shape, const btVector3& at) {
+        Add(shape, 0, at);
+        btRigidBody& body = *Bodies.back();
+        World.removeRigidBody(&body);
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        World.addRigidBody(&body);
+    }
+
     void Step() { World.stepSimulation(BenchLayout::STEP, 0, BenchLayout::STEP); }
 
     int NotSleeping() const {
@@ -75,9 +94,9 @@ struct BareWorld {
     }
 };
 
-void RunBare(benchmark::State& bench, PhysicsState state, int count) {
+void RunBare(benchmark::State& bench, PhysicsState state, int count, bool withCar) {
     const Grid grid(count);
-    BareWorld world(grid, state);
+    BareWorld world(grid, state, withCar);
     for (int i = 0; i < BenchLayout::SettleSteps(state); ++i) world.Step();
     for (auto _ : bench) {
         world.Step();
@@ -122,7 +141,8 @@ void RunEngine(benchmark::State& bench, PhysicsState state, int count) {
     bench.counters["not_sleeping"] = notSleeping;
 }
 
-void Register(const std::string& side, PhysicsState state, void (*fn)(benchmark::State&, PhysicsState, int)) {
+template <class F>
+void Register(const std::string& side, PhysicsState state, F fn) {
     for (int n : BenchLayout::SIZES) {
         auto* b = benchmark::RegisterBenchmark(("Physics/" + side + "/" + BenchLayout::Name(state) + "/" +
                                                 std::to_string(n)).c_str(),
@@ -138,9 +158,12 @@ void Register(const std::string& side, PhysicsState state, void (*fn)(benchmark:
 
 const bool registered = [] {
     for (PhysicsState state : {PhysicsState::Rest, PhysicsState::Awake, PhysicsState::Drop}) {
-        Register("Bare", state, RunBare);
+        Register("Bare", state, [](benchmark::State& s, PhysicsState st, int n) { RunBare(s, st, n, false); });
         Register("Engine", state, RunEngine);
     }
+    // The garage frame's baseline: the garage's own bodies in the library alone.
+    for (PhysicsState state : {PhysicsState::Rest, PhysicsState::Drop})
+        Register("BareGarage", state, [](benchmark::State& s, PhysicsState st, int n) { RunBare(s, st, n, true); });
     return true;
 }();
 

@@ -58,6 +58,9 @@ struct Grid {
     float Start() const { return -static_cast<float>(Rows - 1) * BOX_SPACING * 0.5f; }
 };
 
+// Where the garage's car stands (beyond the table, along +z).
+inline float CarZ(const Grid& grid) { return grid.TableHalf() + 2.0f; }
+
 // Steps run before the measurement starts.
 inline int SettleSteps(PhysicsState s) {
     switch (s) {
