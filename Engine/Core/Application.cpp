@@ -538,7 +538,8 @@ void Application::Frame(float realDelta) {
     }
 
     // 5. per-frame handlers
-    ForEachRunning(_frameStage, static_cast<unsigned char>(Component::SKIP_FRAME | Component::SKIP_FRAME_IDLE), [](Component* c) { c->OnFrame(); });
+    constexpr auto notWanted = static_cast<unsigned char>(Component::SKIP_FRAME | Component::SKIP_FRAME_IDLE);
+    ForEachRunning(_frameStage, notWanted, [](Component* c) { c->OnFrame(); });
 
     // 6. routines, then tweens and delayed calls
     ResumeRoutines(false);
