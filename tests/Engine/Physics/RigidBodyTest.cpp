@@ -361,3 +361,20 @@ TEST_F(RigidBodyTest, DragAndMovesSetWhileInTheWorldApplyAtTheNextStep) {
     RunFrames(1, STEP);
     EXPECT_NEAR(box->GetTransform().Position().y, 7.0f, 1e-4f);
 }
+
+TEST_F(RigidBodyTest, AColliderWithNothingToBuildOutlivesTheBodyItBelongedTo) {
+    SceneObject* crate = Object("Crate", {0, 2, 0});
+    auto* body = crate->AddComponent<RigidBody>();
+    crate->AddComponent<MeshCollider>();  // no mesh: takes no part in physics
+    RunFrames(3);
+    EXPECT_TRUE(Logs().Has(LogLevel::Error, "MeshCollider: the mesh has no points; the collider takes no part in physics"));
+    body->SetEnabled(false);
+    RunFrames(3);
+    body->SetEnabled(true);
+    RunFrames(3);
+    crate->GetComponent<MeshCollider>()->SetMesh({{-1, -1, -1}, {1, -1, -1}, {0, 1, -1}, {0, 0, 1}});
+    RunFrames(3);
+    auto hit = Physics::Raycast({0, 10, 0}, Vector3::Down());
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->RigidBody, body);
+}
