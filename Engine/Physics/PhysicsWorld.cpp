@@ -1209,11 +1209,13 @@ void ContactDispatcher::releaseManifold(btPersistentManifold* manifold) {
 
 void ContactDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                      const btDispatcherInfo& info) {
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    if (!pair.m_algorithm) return;
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!o0->isActive() && !o1->isActive()) return;  // a sleeping pair: the library left it as it was
+    // A sleeping pair: the library's own callback would leave it as it is too
+    // (it needs an awake side), so neither it nor its contacts are looked at.
+    if (!o0->isActive() && !o1->isActive()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (!pair.m_algorithm) return;
     auto& self = static_cast<ContactDispatcher&>(dispatcher);
     self.Scratch.resize(0);
     pair.m_algorithm->getAllContactManifolds(self.Scratch);
