@@ -1,28 +1,32 @@
-// Physics figures. BareBullet100Boxes is the baseline of the garage-frame
-// comparison: the physics library alone, stepping 100 boxes that lie on a
-// static table, with the same world settings as Engine::PhysicsWorld
-// (Engine/Physics/PhysicsTypes.h) and one step of 0.02 s per iteration.
-// The boxes are settled first (SETTLE_STEPS), so they have fallen asleep as
-// parts lying still on the table do; BareBullet100BoxesNoSleep keeps them from
-// sleeping, for the cost while they are all moving.
+// Physics figures: Physics/Bare/<State>/N steps the physics library alone,
+// Physics/BareGarage/<State>/N the same plus the garage car's kinematic boxes,
+// Physics/Engine/<State>/N runs whole frames of an application whose scene
+// holds only the same boxes and table as engine colliders and rigid bodies
+// (bench/PhysicsLayout.h has the scenes and states). Both worlds run with the
+// numbers of Engine/Physics/PhysicsTypes.h, one step of 0.02 s per iteration.
+// `bench --pairs` (bench/BenchMain.cpp) runs each pair in alternating blocks.
 // This is the one file outside Engine/Physics that talks to the library
 // directly: it has to, to measure it without the engine.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "Engine/Core/Application.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Transform.h"
+#include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Physics/RigidBody.h"
+#include "PhysicsLayout.h"
+#include "Support/TempFolder.h"
 
 namespace {
 
-constexpr int BOX_ROWS = 10;  // 10 x 10 = 100 boxes
-constexpr float BOX_HALF = 0.2f;
-constexpr float BOX_SPACING = 0.6f;
-constexpr float TABLE_HALF_Y = 0.25f;
-constexpr float STEP = 0.02f;
-constexpr int SETTLE_STEPS = 250;  // 5 s: past the library's 2 s before a still body sleeps
+using BenchLayout::Grid;
+using BenchLayout::PhysicsState;
 
 // A world set up as Engine::PhysicsWorld sets up its own.
 struct BareWorld {
@@ -31,23 +35,28 @@ struct BareWorld {
     btDbvtBroadphase Broadphase;
     btSequentialImpulseConstraintSolver Solver;
     btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
-    btBoxShape TableShape{btVector3(4, TABLE_HALF_Y, 4)};
-    btBoxShape BoxShape{btVector3(BOX_HALF, BOX_HALF, BOX_HALF)};
+    std::unique_ptr<btBoxShape> TableShape;
+    btBoxShape BoxShape{btVector3(BenchLayout::BOX_SIZE * 0.5f, BenchLayout::BOX_SIZE * 0.5f,
+                                  BenchLayout::BOX_SIZE * 0.5f)};
+    btBoxShape ModelShape{btVector3(0.4f, 0.5f, 0.6f)};
+    btBoxShape SlotShape{btVector3(0.1f, 0.1f, 0.1f)};
     std::vector<std::unique_ptr<btRigidBody>> Bodies;
-    bool MaySleep = true;
 
-    explicit BareWorld(bool maySleep) : MaySleep(maySleep) {
+    // withCar: also the garage car's six kinematic boxes beyond the table
+    // (three models and a slot inside each), as bench/GarageBench.cpp builds it.
+    BareWorld(const Grid& grid, PhysicsState state, bool withCar = false) {
         World.setGravity(btVector3(0, Engine::PhysicsSettings::GRAVITY_Y, 0));
         World.getSolverInfo().m_numIterations = Engine::PhysicsSettings::SOLVER_ITERATIONS;
         World.setForceUpdateAllAabbs(false);
-        Add(TableShape, 0, btVector3(0, 0, 0));
-        btScalar start = -(BOX_ROWS - 1) * BOX_SPACING * 0.5f;
-        for (int i = 0; i < BOX_ROWS; ++i) {
-            for (int k = 0; k < BOX_ROWS; ++k) {
-                Add(BoxShape, 1, btVector3(start + static_cast<btScalar>(i) * BOX_SPACING, TABLE_HALF_Y + BOX_HALF,
-                                           start + static_cast<btScalar>(k) * BOX_SPACING));
-            }
+        const float half = grid.TableHalf();
+        TableShape = std::make_unique<btBoxShape>(btVector3(half, BenchLayout::TABLE_THICKNESS * 0.5f, half));
+        Add(*TableShape, 0, btVector3(0, -BenchLayout::TABLE_THICKNESS * 0.5f, 0));
+        if (withCar) {
+            const float carZ = BenchLayout::CarZ(grid);
+            for (float x : {0.0f, -1.0f, 1.0f}) AddKinematic(SlotShape, btVector3(x, 0.3f, carZ));
+            for (float x : {0.0f, -1.0f, 1.0f}) AddKinematic(ModelShape, btVector3(x, 0.5f, carZ));
         }
+        for (int i = 0; i < grid.Count(); ++i) Add(BoxShape, 1, btVector3(grid.X(i), grid.Y(i, state), grid.Z(i)));
     }
 
     ~BareWorld() {
@@ -64,31 +73,98 @@ struct BareWorld {
         info.m_linearSleepingThreshold = Engine::PhysicsSettings::LINEAR_SLEEP_THRESHOLD;
         info.m_angularSleepingThreshold = Engine::PhysicsSettings::ANGULAR_SLEEP_THRESHOLD;
         Bodies.push_back(std::make_unique<btRigidBody>(info));
-        if (!MaySleep && mass > 0) Bodies.back()->forceActivationState(DISABLE_DEACTIVATION);
         World.addRigidBody(Bodies.back().get());
     }
 
+    void AddKinematic(btBoxShape& shape, const btVector3& at) {
+        Add(shape, 0, at);
+        btRigidBody& body = *Bodies.back();
+        World.removeRigidBody(&body);
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        World.addRigidBody(&body);
+    }
+
+    void Step() { World.stepSimulation(BenchLayout::STEP, 0, BenchLayout::STEP); }
+
     int NotSleeping() const {
         int n = 0;
-        for (const auto& b : Bodies) n += b->isActive() && b->getInvMass() > 0 ? 1 : 0;
+        for (const auto& b : Bodies) n += b->getActivationState() != ISLAND_SLEEPING && b->getInvMass() > 0 ? 1 : 0;
         return n;
     }
 };
 
-void Run(benchmark::State& state, bool maySleep) {
-    BareWorld world(maySleep);
-    for (int i = 0; i < SETTLE_STEPS; ++i) world.World.stepSimulation(STEP, 0, STEP);
-    for (auto _ : state) {
-        world.World.stepSimulation(STEP, 0, STEP);
+void RunBare(benchmark::State& bench, PhysicsState state, int count, bool withCar) {
+    const Grid grid(count);
+    BareWorld world(grid, state, withCar);
+    for (int i = 0; i < BenchLayout::SettleSteps(state); ++i) world.Step();
+    for (auto _ : bench) {
+        world.Step();
         benchmark::ClobberMemory();
     }
-    state.counters["not_sleeping"] = world.NotSleeping();
+    bench.counters["bodies"] = grid.Count();
+    bench.counters["not_sleeping"] = world.NotSleeping();
 }
 
-void BareBullet100Boxes(benchmark::State& state) { Run(state, true); }
-BENCHMARK(BareBullet100Boxes);
+// The same boxes and table as engine components, nothing else in the scene.
+void RunEngine(benchmark::State& bench, PhysicsState state, int count) {
+    Engine::Log::SetEcho(false);
+    const Grid grid(count);
+    TestSupport::TempFolder folder;
+    Engine::ApplicationOptions options;
+    options.DataFolder = folder.Path();
+    Engine::Application app(options);
+    std::vector<Engine::RigidBody*> bodies;
+    app.RegisterScene(0, "Boxes", [&](Engine::Scene& s) {
+        const float half = grid.TableHalf();
+        Engine::SceneObject* table = s.CreateObject("Table");
+        table->GetTransform().SetPosition({0.0f, -BenchLayout::TABLE_THICKNESS * 0.5f, 0.0f});
+        table->AddComponent<Engine::BoxCollider>(Engine::Vector3(half * 2.0f, BenchLayout::TABLE_THICKNESS, half * 2.0f));
+        for (int i = 0; i < grid.Count(); ++i) {
+            Engine::SceneObject* box = s.CreateObject("Box");
+            box->GetTransform().SetPosition({grid.X(i), grid.Y(i, state), grid.Z(i)});
+            box->AddComponent<Engine::BoxCollider>(
+                Engine::Vector3(BenchLayout::BOX_SIZE, BenchLayout::BOX_SIZE, BenchLayout::BOX_SIZE));
+            bodies.push_back(box->AddComponent<Engine::RigidBody>());
+        }
+    });
+    app.LoadSceneNow(0);
+    app.Frame(0.0f);  // first-frame work, no step
+    for (int i = 0; i < BenchLayout::SettleSteps(state); ++i) app.Frame(BenchLayout::STEP);
+    for (auto _ : bench) {
+        app.Frame(BenchLayout::STEP);
+        benchmark::ClobberMemory();
+    }
+    int notSleeping = 0;
+    for (auto* b : bodies) notSleeping += b->IsSleeping() ? 0 : 1;
+    bench.counters["bodies"] = grid.Count();
+    bench.counters["not_sleeping"] = notSleeping;
+}
 
-void BareBullet100BoxesNoSleep(benchmark::State& state) { Run(state, false); }
-BENCHMARK(BareBullet100BoxesNoSleep);
+template <class F>
+void Register(const std::string& side, PhysicsState state, F fn) {
+    for (int n : BenchLayout::SIZES) {
+        auto* b = benchmark::RegisterBenchmark(("Physics/" + side + "/" + BenchLayout::Name(state) + "/" +
+                                                std::to_string(n)).c_str(),
+                                               [fn, state, n](benchmark::State& s) { fn(s, state, n); });
+        b->Unit(benchmark::kMicrosecond);
+        if (int steps = BenchLayout::EpisodeSteps(state)) {
+            b->Iterations(steps);
+        } else {
+            b->MinTime(0.2);
+        }
+    }
+}
+
+const bool registered = [] {
+    for (PhysicsState state : {PhysicsState::Rest, PhysicsState::Awake, PhysicsState::Drop}) {
+        Register("Bare", state, [](benchmark::State& s, PhysicsState st, int n) { RunBare(s, st, n, false); });
+        Register("Engine", state, RunEngine);
+    }
+    // The garage frame's baseline: the garage's own bodies in the library alone.
+    for (PhysicsState state : {PhysicsState::Rest, PhysicsState::Drop})
+        Register("BareGarage", state, [](benchmark::State& s, PhysicsState st, int n) { RunBare(s, st, n, true); });
+    return true;
+}();
 
 }  // namespace

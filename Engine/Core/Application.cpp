@@ -478,7 +478,7 @@ void Application::RebuildStagesIfDirty() {
             continue;
         }
         if (!(c->_skip & Component::SKIP_PHYSICS)) _physicsStage.emplace_back(c);
-        if (!(c->_skip & Component::SKIP_FRAME)) _frameStage.emplace_back(c);
+        if (!(c->_skip & (Component::SKIP_FRAME | Component::SKIP_FRAME_IDLE))) _frameStage.emplace_back(c);
         if (!(c->_skip & Component::SKIP_AFTER_FRAME)) _afterFrameStage.emplace_back(c);
     }
 }
@@ -541,7 +541,8 @@ void Application::Frame(float realDelta) {
     }
 
     // 5. per-frame handlers
-    ForEachRunning(_frameStage, Component::SKIP_FRAME, [](Component* c) { c->OnFrame(); });
+    constexpr auto notWanted = static_cast<unsigned char>(Component::SKIP_FRAME | Component::SKIP_FRAME_IDLE);
+    ForEachRunning(_frameStage, notWanted, [](Component* c) { c->OnFrame(); });
 
     // 6. routines, then tweens and delayed calls
     ResumeRoutines(false);

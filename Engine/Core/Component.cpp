@@ -39,6 +39,16 @@ void Component::SkipFromNowOn(unsigned char stageBit) {
     Application::MarkStagesDirty();
 }
 
+void Component::SetFrameHandlerWanted(bool wanted) {
+    if (wanted == FrameHandlerWanted()) return;
+    if (wanted) {
+        _skip = static_cast<unsigned char>(_skip & ~SKIP_FRAME_IDLE);
+    } else {
+        _skip = static_cast<unsigned char>(_skip | SKIP_FRAME_IDLE);
+    }
+    Application::MarkStagesDirty();
+}
+
 void Component::StartRoutine(Routine routine) { _object->GetScene().App().StartRoutine(*this, std::move(routine)); }
 
 void Component::StopAllRoutines() { _object->GetScene().App().StopRoutines(this); }

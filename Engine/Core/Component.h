@@ -49,6 +49,13 @@ protected:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationQuit() {}
 
+    // A component whose per-frame handler has nothing to do leaves the
+    // per-frame stage, and joins it again when it has work; every component
+    // starts in it. One that joins before the per-frame stage of a frame runs
+    // in that frame; one that leaves is not called from then on.
+    void SetFrameHandlerWanted(bool wanted);
+    bool FrameHandlerWanted() const { return (_skip & SKIP_FRAME_IDLE) == 0; }
+
 private:
     friend class SceneObject;
     friend class Application;
@@ -64,7 +71,9 @@ private:
     bool _pendingDestroy = false;
     std::size_t _appIndex = 0;
     static constexpr unsigned char SKIP_PHYSICS = 1, SKIP_FRAME = 2, SKIP_AFTER_FRAME = 4;
-    unsigned char _skip = 0;  // repeating handlers this component does not override
+    static constexpr unsigned char SKIP_FRAME_IDLE = 8;  // per-frame handler not wanted for now
+    // Repeating handlers this component does not override (or does not want for now).
+    unsigned char _skip = 0;
 };
 
 }  // namespace Engine

@@ -11,6 +11,7 @@ float SafeInv(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
 
 void Transform::Touch() {
     ++_version;
+    if (_watcher) _watcher->TransformChanged(*this);
     for (Transform* c : _children) c->Touch();
 }
 

@@ -65,6 +65,20 @@ public:
     // Incremented on every write to this transform (and read by the physics adapter).
     std::uint64_t Version() const { return _version; }
 
+    // Told of every write that may move this transform in the world: a write
+    // to it or to an ancestor. A transform has at most one watcher (the
+    // physics world, for transforms that carry its colliders and bodies); the
+    // watcher must clear itself before it goes away.
+    class Watcher {
+    public:
+        virtual void TransformChanged(Transform& transform) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+    void SetWatcher(Watcher* watcher) { _watcher = watcher; }
+    Watcher* GetWatcher() const { return _watcher; }
+
 private:
     friend class SceneObject;
     friend class Application;
@@ -78,6 +92,7 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale{1, 1, 1};
     std::uint64_t _version = 0;
+    Watcher* _watcher = nullptr;
 };
 
 }  // namespace Engine

@@ -20,6 +20,7 @@ class RigidBody;
 class Joint;
 struct BodyRecord;
 struct ColliderRecord;
+struct TransformEntry;
 
 inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -63,6 +64,8 @@ struct ColliderRecord {
 
     PhysicsRef Ref;
     std::uint64_t SyncedVersion = ~std::uint64_t{0};
+    TransformEntry* Entry = nullptr;  // the watch on its transform
+    bool CheckQueued = false;         // waiting to be looked at in the next refresh
 };
 
 struct JointRecord {
@@ -85,16 +88,22 @@ struct BodyRecord {
     std::unique_ptr<btEmptyShape> Empty;
     std::vector<ColliderRecord*> Solids;    // in entry order
     std::vector<ColliderRecord*> Triggers;  // own objects following this body
+    std::vector<ColliderRecord*> Members;   // every collider that belongs to it, shaped or not
     std::vector<JointRecord*> Joints;
 
     bool InWorld = false;
     bool ShapeDirty = true;
     bool Kinematic = false;
     bool HasShape = false;  // false: no solid collider, takes part in no contact
-    bool WasActive = true;
     bool MovedThisStep = false;
     std::uint64_t SyncedVersion = ~std::uint64_t{0};
     float DampingStep = -1, DampingDrag = -1, DampingAngular = -1;
+    // Work lists of the world it waits in (each flag: in that list now).
+    TransformEntry* Entry = nullptr;
+    bool CheckQueued = false;    // rebuild or teleport check in the next refresh
+    bool MoveQueued = false;     // a MovePosition / MoveRotation to apply
+    bool DampingQueued = false;  // drag to convert again
+    bool WriteQueued = false;    // pose to write back after this step
 
     PhysicsRef Ref;
 };

@@ -23,6 +23,12 @@ void Collider::OnDisable() {
 void Collider::SetTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
     _isTrigger = trigger;
+    if (_record && _world) _world->ColliderChanged(*this);
+}
+
+void Collider::MarkShapeChanged() {
+    ++_shapeVersion;
+    if (_record && _world) _world->ColliderChanged(*this);
 }
 
 RigidBody* Collider::AttachedRigidBody() const {

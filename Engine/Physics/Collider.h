@@ -51,7 +51,7 @@ protected:
     Collider() = default;
     void OnEnable() override;
     void OnDisable() override;
-    void MarkShapeChanged() { ++_shapeVersion; }
+    void MarkShapeChanged();
 
 private:
     friend class PhysicsWorld;

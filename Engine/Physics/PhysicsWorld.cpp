@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "Engine/Core/AppStatic.h"
@@ -142,21 +143,76 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// The watch on one transform that carries colliders or a rigid body of the
+// world: a write to it (or an ancestor) puts it on the world's dirty list once.
+struct TransformEntry final : Transform::Watcher {
+    PhysicsWorld::Impl* World = nullptr;
+    Transform* Target = nullptr;
+    std::vector<ColliderRecord*> Colliders;
+    BodyRecord* Body = nullptr;
+    bool Queued = false;
+    bool Dead = false;  // nothing left on it; freed when the dirty list is next read
+    void TransformChanged(Transform&) override;
+};
+
+// Tells the world which contact manifolds come and go, and which ones the
+// step looked at: only pairs with an awake side are visited, so sleeping
+// contacts cost nothing.
+struct ContactDispatcher final : btCollisionDispatcher {
+    PhysicsWorld::Impl* World = nullptr;
+    btManifoldArray Scratch;
+    explicit ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&ContactDispatcher::NearCallback);
+    }
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+};
+
+// Collects the bodies the step moved (awake and dynamic) where the library
+// would update motion states, so the write-back visits only those.
+struct ActiveCollectingWorld final : btDiscreteDynamicsWorld {
+    std::vector<BodyRecord*>* Moved = nullptr;
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void synchronizeMotionStates() override {
+        for (int i = 0, n = m_nonStaticRigidBodies.size(); i < n; ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            if (PhysicsRef* ref = RefOf(body); ref && ref->Body) Moved->push_back(ref->Body);
+        }
+    }
+};
+
+struct PairKeyHash {
+    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& k) const {
+        return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+    }
+};
+
 struct PhysicsWorld::Impl {
     PhysicsWorld* Owner = nullptr;
     std::unique_ptr<btDefaultCollisionConfiguration> Config;
-    std::unique_ptr<btCollisionDispatcher> Dispatcher;
+    std::unique_ptr<ContactDispatcher> Dispatcher;
     std::unique_ptr<btDbvtBroadphase> Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> World;
+    std::unique_ptr<ActiveCollectingWorld> World;
     PairFilter Filter;
 
     std::vector<std::unique_ptr<ColliderRecord>> Colliders;  // entry order
     std::vector<std::unique_ptr<BodyRecord>> Bodies;
     std::vector<std::unique_ptr<JointRecord>> Joints;
     std::uint64_t NextSeq = 1;
-    bool StructureDirty = false;
     Vector3 Gravity{0, PhysicsSettings::GRAVITY_Y, 0};
+
+    // Work lists: what a refresh or a step has to look at, instead of everything.
+    std::unordered_map<const Transform*, TransformEntry*> EntryOf;
+    std::vector<TransformEntry*> DirtyEntries, ScratchEntries;
+    std::vector<ColliderRecord*> ColliderChecks, ScratchColliders;
+    std::vector<BodyRecord*> BodyChecks, ScratchBodies;
+    std::vector<BodyRecord*> PendingMoves, MovedBodies, PendingDamping;
+    std::vector<JointRecord*> PendingJoints;
+    std::vector<BodyRecord*> Stepped;  // awake dynamic bodies of the last step
+    float DampedStep = -1;             // step length the drags were last converted for
 
     // A pair of colliders by their entry numbers, lower first.
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
@@ -167,19 +223,29 @@ struct PhysicsWorld::Impl {
         bool Trigger = false;
         std::vector<ContactPoint> Points;  // seen from A
     };
-    std::vector<PairKey> Touching;  // pairs in touch after the last step, sorted
-    std::vector<PairKey> ScratchKeys;
-    std::vector<PairState> ScratchBegun;
-    std::vector<BodyRecord*> ScratchWritten;
+    // Pairs in touch, with how many manifolds hold points for each. A pair
+    // whose count drops to 0 ends at the end of the step unless a manifold
+    // takes it up again in that step.
+    std::unordered_map<PairKey, int, PairKeyHash> Touching;
+    struct ManifoldState {
+        PairKey Key;
+        bool Counted = false;  // counted in Touching
+    };
+    std::vector<ManifoldState> ManifoldStates;  // by the manifold's index in the dispatcher
+    std::vector<PairKey> MaybeEnded;
+    std::vector<btPersistentManifold*> Fresh;  // made since the last step's end
+    std::vector<PairState> Begun;
     std::vector<std::pair<int, BodyRecord*>> ScratchOrdered;
 
     Impl() {
         Config = std::make_unique<btDefaultCollisionConfiguration>();
-        Dispatcher = std::make_unique<btCollisionDispatcher>(Config.get());
+        Dispatcher = std::make_unique<ContactDispatcher>(Config.get());
+        Dispatcher->World = this;
         Broadphase = std::make_unique<btDbvtBroadphase>();
         Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-        World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(),
-                                                          Config.get());
+        World = std::make_unique<ActiveCollectingWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(),
+                                                        Config.get());
+        World->Moved = &Stepped;
         World->setGravity(ToBt(Gravity));
         World->getSolverInfo().m_numIterations = PhysicsSettings::SOLVER_ITERATIONS;
         World->setForceUpdateAllAabbs(false);
@@ -203,6 +269,91 @@ struct PhysicsWorld::Impl {
         Bodies.clear();
         Colliders.clear();
         World.reset();
+        for (TransformEntry* e : DirtyEntries) {
+            if (e->Dead) delete e;
+        }
+        for (auto& [t, e] : EntryOf) {
+            e->Target->SetWatcher(nullptr);
+            delete e;
+        }
+    }
+
+    // ------------------------------------------------------------ work lists
+
+    TransformEntry& Watch(Transform& t) {
+        auto it = EntryOf.find(&t);
+        if (it != EntryOf.end()) return *it->second;
+        auto* e = new TransformEntry;
+        e->World = this;
+        e->Target = &t;
+        t.SetWatcher(e);
+        EntryOf.emplace(&t, e);
+        return *e;
+    }
+
+    void Unwatch(TransformEntry& e) {
+        if (e.Body || !e.Colliders.empty()) return;
+        e.Target->SetWatcher(nullptr);
+        EntryOf.erase(e.Target);
+        if (e.Queued) {
+            e.Dead = true;  // the dirty list frees it
+        } else {
+            delete &e;
+        }
+    }
+
+    void QueueCheck(ColliderRecord& r) {
+        if (r.CheckQueued) return;
+        r.CheckQueued = true;
+        ColliderChecks.push_back(&r);
+    }
+
+    void QueueCheck(BodyRecord& b) {
+        if (b.CheckQueued) return;
+        b.CheckQueued = true;
+        BodyChecks.push_back(&b);
+    }
+
+    void QueueDamping(BodyRecord& b) {
+        if (b.DampingQueued) return;
+        b.DampingQueued = true;
+        PendingDamping.push_back(&b);
+    }
+
+    void QueueMove(BodyRecord& b) {
+        if (b.MoveQueued) return;
+        b.MoveQueued = true;
+        PendingMoves.push_back(&b);
+    }
+
+    template <class T>
+    static void Drop(std::vector<T*>& list, T* item) {
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    }
+
+    // Takes a record out of every list it waits in, before it is freed.
+    void Forget(ColliderRecord& r) {
+        if (r.CheckQueued) Drop(ColliderChecks, &r);
+        if (r.Entry) {
+            Drop(r.Entry->Colliders, &r);
+            TransformEntry* e = r.Entry;
+            r.Entry = nullptr;
+            Unwatch(*e);
+        }
+    }
+
+    void Forget(BodyRecord& b) {
+        if (b.CheckQueued) Drop(BodyChecks, &b);
+        if (b.MoveQueued) Drop(PendingMoves, &b);
+        if (b.DampingQueued) Drop(PendingDamping, &b);
+        if (b.MovedThisStep) Drop(MovedBodies, &b);
+        Drop(Stepped, &b);
+        if (b.Entry) {
+            b.Entry->Body = nullptr;
+            TransformEntry* e = b.Entry;
+            b.Entry = nullptr;
+            Unwatch(*e);
+        }
     }
 
     // ------------------------------------------------------------ shapes
@@ -299,6 +450,7 @@ struct PhysicsWorld::Impl {
         b.Body->setCollisionShape(b.Empty.get());
         b.Compound.reset();
         b.ShapeDirty = true;
+        QueueCheck(b);
     }
 
     btTransform LocalPose(const BodyRecord& b, const ColliderRecord& r) const {
@@ -366,6 +518,7 @@ struct PhysicsWorld::Impl {
             body.setCcdSweptSphereRadius(0);
         }
         b.DampingStep = -1;  // recomputed at the next step
+        QueueDamping(b);
     }
 
     void Rebuild(BodyRecord& b) {
@@ -404,7 +557,6 @@ struct PhysicsWorld::Impl {
         b.InWorld = true;
         ApplySettings(b);
         if (!b.Kinematic) body.activate(true);
-        b.WasActive = true;
         b.ShapeDirty = false;
         b.SyncedVersion = b.Owner->GetTransform().Version();
         for (ColliderRecord* t : b.Triggers) PlaceOwnObject(*t);
@@ -444,10 +596,11 @@ struct PhysicsWorld::Impl {
         if (r.Body) {
             BodyRecord& b = *r.Body;
             if (r.InSolids) {
-                b.Solids.erase(std::remove(b.Solids.begin(), b.Solids.end(), &r), b.Solids.end());
+                Drop(b.Solids, &r);
                 Unbuild(b);
             }
-            b.Triggers.erase(std::remove(b.Triggers.begin(), b.Triggers.end(), &r), b.Triggers.end());
+            Drop(b.Triggers, &r);
+            Drop(b.Members, &r);
         }
         r.InSolids = false;
         r.ChildIndex = -1;
@@ -462,6 +615,7 @@ struct PhysicsWorld::Impl {
     void Attach(ColliderRecord& r, BodyRecord* body, bool trigger) {
         r.Body = body;
         r.Trigger = trigger;
+        if (body) body->Members.push_back(&r);
         if (!r.Shape) return;
         if (body && !trigger) {
             auto it = std::lower_bound(body->Solids.begin(), body->Solids.end(), &r,
@@ -509,51 +663,90 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ sync
 
     void Refresh() {
-        for (auto& up : Colliders) {
-            ColliderRecord& r = *up;
-            Collider& c = *r.Owner;
-            std::uint64_t v = c.GetTransform().Version();
-            bool moved = v != r.SyncedVersion;
-            bool shapeChanged = !r.Built || c.ShapeVersion() != r.ShapeVersion;
-            if (moved && !shapeChanged && c.WorldScale() != r.ShapeScale) shapeChanged = true;
-            if (StructureDirty || moved || shapeChanged || r.Trigger != c.IsTrigger()) {
-                BodyRecord* want = FindBody(c);
-                bool asHull = want && !want->Owner->IsKinematic() && c.Kind() == Collider::ShapeKind::TriangleMesh;
-                if (r.Built && asHull != r.ShapeAsHull) shapeChanged = true;
-                if (want != r.Body || c.IsTrigger() != r.Trigger || shapeChanged || (!r.Object && !r.InSolids)) {
-                    Detach(r);
-                    if (shapeChanged) {
-                        if (asHull && !r.ShapeAsHull)
-                            Log::Warning(
-                                "MeshCollider: a triangle mesh on a moving rigid body is used as its convex hull", &c);
-                        BuildShape(r, asHull);
-                    }
-                    Attach(r, want, c.IsTrigger());
-                } else if (moved) {
-                    UpdatePose(r);
+        // Transforms written since the last look: what sits on them is checked.
+        if (!DirtyEntries.empty()) {
+            ScratchEntries.swap(DirtyEntries);
+            for (TransformEntry* e : ScratchEntries) {
+                e->Queued = false;
+                if (e->Dead) {
+                    delete e;
+                    continue;
+                }
+                for (ColliderRecord* r : e->Colliders) QueueCheck(*r);
+                if (e->Body) QueueCheck(*e->Body);
+            }
+            ScratchEntries.clear();
+        }
+        if (!ColliderChecks.empty()) {
+            ScratchColliders.swap(ColliderChecks);
+            std::sort(ScratchColliders.begin(), ScratchColliders.end(),
+                      [](const ColliderRecord* a, const ColliderRecord* b) { return a->Seq < b->Seq; });
+            for (ColliderRecord* r : ScratchColliders) {
+                r->CheckQueued = false;
+                CheckCollider(*r);
+            }
+            ScratchColliders.clear();
+        }
+        if (!BodyChecks.empty()) {
+            ScratchBodies.swap(BodyChecks);
+            std::sort(ScratchBodies.begin(), ScratchBodies.end(),
+                      [](const BodyRecord* a, const BodyRecord* b) { return a->Seq < b->Seq; });
+            for (BodyRecord* b : ScratchBodies) {
+                b->CheckQueued = false;
+                if (b->ShapeDirty) {
+                    Rebuild(*b);
+                } else if (b->Owner->GetTransform().Version() != b->SyncedVersion) {
+                    Teleport(*b);
                 }
             }
-            r.SyncedVersion = v;
+            ScratchBodies.clear();
         }
-        StructureDirty = false;
-        for (auto& up : Bodies) {
-            BodyRecord& b = *up;
-            if (b.ShapeDirty) {
-                Rebuild(b);
-            } else if (b.Owner->GetTransform().Version() != b.SyncedVersion) {
-                Teleport(b);
+        // Joints wait here until both their bodies are in the world.
+        for (std::size_t i = 0; i < PendingJoints.size();) {
+            JointRecord& j = *PendingJoints[i];
+            if (!j.Constraint) TryMakeJoint(j);
+            if (j.Constraint) {
+                PendingJoints.erase(PendingJoints.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
             }
-        }
-        for (auto& j : Joints) {
-            if (!j->Constraint) TryMakeJoint(*j);
         }
     }
 
+    // Where a collider belongs, its shape and its pose, brought up to date.
+    void CheckCollider(ColliderRecord& r) {
+        Collider& c = *r.Owner;
+        std::uint64_t v = c.GetTransform().Version();
+        bool moved = v != r.SyncedVersion;
+        bool shapeChanged = !r.Built || c.ShapeVersion() != r.ShapeVersion;
+        if (moved && !shapeChanged && c.WorldScale() != r.ShapeScale) shapeChanged = true;
+        BodyRecord* want = FindBody(c);
+        bool asHull = want && !want->Owner->IsKinematic() && c.Kind() == Collider::ShapeKind::TriangleMesh;
+        if (r.Built && asHull != r.ShapeAsHull) shapeChanged = true;
+        if (want != r.Body || c.IsTrigger() != r.Trigger || shapeChanged || (!r.Object && !r.InSolids)) {
+            Detach(r);
+            if (shapeChanged) {
+                if (asHull && !r.ShapeAsHull)
+                    Log::Warning("MeshCollider: a triangle mesh on a moving rigid body is used as its convex hull", &c);
+                BuildShape(r, asHull);
+            }
+            Attach(r, want, c.IsTrigger());
+        } else if (moved) {
+            UpdatePose(r);
+        }
+        r.SyncedVersion = v;
+    }
+
     void ApplyMoves() {
-        for (auto& up : Bodies) {
-            BodyRecord& b = *up;
+        for (BodyRecord* b : MovedBodies) b->MovedThisStep = false;
+        MovedBodies.clear();
+        if (PendingMoves.empty()) return;
+        std::sort(PendingMoves.begin(), PendingMoves.end(),
+                  [](const BodyRecord* a, const BodyRecord* b) { return a->Seq < b->Seq; });
+        for (BodyRecord* rec : PendingMoves) {
+            BodyRecord& b = *rec;
             RigidBody& rb = *b.Owner;
-            b.MovedThisStep = false;
+            b.MoveQueued = false;
             if (!rb._movePosition && !rb._moveRotation) continue;
             btTransform pose = b.Body->getWorldTransform();
             if (rb._movePosition) pose.setOrigin(ToBt(*rb._movePosition));
@@ -567,54 +760,82 @@ struct PhysicsWorld::Impl {
             }
             World->updateSingleAabb(b.Body.get());
             b.MovedThisStep = true;
+            MovedBodies.push_back(&b);
         }
+        PendingMoves.clear();
+    }
+
+    void Damp(BodyRecord& b, float step) {
+        RigidBody& rb = *b.Owner;
+        if (b.DampingStep == step && b.DampingDrag == rb.Drag() && b.DampingAngular == rb.AngularDrag()) return;
+        // The library scales velocity by (1 - d)^step; we want 1 / (1 + step x drag) per step.
+        auto convert = [step](float drag) {
+            if (!(drag > 0)) return btScalar(0);
+            double keep = 1.0 / (1.0 + static_cast<double>(step) * drag);
+            double d = 1.0 - std::pow(keep, 1.0 / static_cast<double>(step));
+            return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
+        };
+        b.Body->setDamping(convert(rb.Drag()), convert(rb.AngularDrag()));
+        b.DampingStep = step;
+        b.DampingDrag = rb.Drag();
+        b.DampingAngular = rb.AngularDrag();
     }
 
     void ApplyDamping(float step) {
-        for (auto& up : Bodies) {
-            BodyRecord& b = *up;
-            RigidBody& rb = *b.Owner;
-            if (b.DampingStep == step && b.DampingDrag == rb.Drag() && b.DampingAngular == rb.AngularDrag()) continue;
-            // The library scales velocity by (1 - d)^step; we want 1 / (1 + step x drag) per step.
-            auto convert = [step](float drag) {
-                if (!(drag > 0)) return btScalar(0);
-                double keep = 1.0 / (1.0 + static_cast<double>(step) * drag);
-                double d = 1.0 - std::pow(keep, 1.0 / static_cast<double>(step));
-                return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
-            };
-            b.Body->setDamping(convert(rb.Drag()), convert(rb.AngularDrag()));
-            b.DampingStep = step;
-            b.DampingDrag = rb.Drag();
-            b.DampingAngular = rb.AngularDrag();
+        if (step != DampedStep) {
+            // A new step length (the time scale changed): every body's drag converts anew.
+            DampedStep = step;
+            for (auto& up : Bodies) Damp(*up, step);
+            for (BodyRecord* b : PendingDamping) b->DampingQueued = false;
+            PendingDamping.clear();
+            return;
+        }
+        for (BodyRecord* b : PendingDamping) {
+            b->DampingQueued = false;
+            Damp(*b, step);
+        }
+        PendingDamping.clear();
+    }
+
+    // Writes a pose back to its transform without counting the write as a teleport.
+    void WriteBack(BodyRecord& b) {
+        Transform& t = b.Owner->GetTransform();
+        const btTransform& pose = b.Body->getWorldTransform();
+        TransformEntry* e = b.Entry;
+        bool mute = e && !e->Queued;
+        if (mute) e->Queued = true;  // its own entry stays off the dirty list
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        if (mute) e->Queued = false;
+        b.SyncedVersion = t.Version();
+        // Solids on child objects moved with it; their place in the body's shape did not change.
+        for (ColliderRecord* s : b.Solids) {
+            if (s->Entry != e) s->SyncedVersion = s->Owner->GetTransform().Version();
         }
     }
 
+    // Only what the step moved: awake dynamic bodies (collected by the world)
+    // and bodies moved by MovePosition / MoveRotation.
     void SyncBack() {
-        std::vector<BodyRecord*>& written = ScratchWritten;
-        written.clear();
-        for (auto& up : Bodies) {
-            BodyRecord& b = *up;
-            if (!b.InWorld) continue;
-            bool active = b.Body->isActive();
-            bool write = b.Kinematic ? b.MovedThisStep : (active || b.WasActive || b.MovedThisStep);
-            b.WasActive = active;
-            if (write) written.push_back(&b);
-        }
-        // Parents before children, so a body under another body keeps the pose it was given.
-        if (written.empty()) return;
         std::vector<std::pair<int, BodyRecord*>>& ordered = ScratchOrdered;
         ordered.clear();
-        for (BodyRecord* b : written) ordered.emplace_back(Depth(b->Owner->GetTransform()), b);
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [depth, b] : ordered) {
-            const btTransform& pose = b->Body->getWorldTransform();
-            b->Owner->GetTransform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        bool nested = false;
+        auto take = [&](BodyRecord* b) {
+            if (b->WriteQueued || !b->InWorld) return;
+            b->WriteQueued = true;
+            int depth = Depth(b->Owner->GetTransform());
+            nested = nested || depth > 0;
+            ordered.emplace_back(depth, b);
+        };
+        for (BodyRecord* b : Stepped) take(b);
+        for (BodyRecord* b : MovedBodies) take(b);
+        Stepped.clear();
+        // Parents before children, so a body under another body keeps the pose it was given.
+        if (nested) {
+            std::stable_sort(ordered.begin(), ordered.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
         }
-        for (BodyRecord* b : written) {
-            b->SyncedVersion = b->Owner->GetTransform().Version();
-            for (ColliderRecord* s : b->Solids) s->SyncedVersion = s->Owner->GetTransform().Version();
-        }
+        for (auto& entry : ordered) entry.second->WriteQueued = false;
+        for (auto& entry : ordered) WriteBack(*entry.second);
     }
 
     // ------------------------------------------------------------ contacts
@@ -630,61 +851,103 @@ struct PhysicsWorld::Impl {
         return b->Solids.front();
     }
 
+    // A manifold the step looked at (or one made since the last step): its
+    // pair begins once one of its points touches, and stays while the
+    // manifold keeps any point. One pair per manifold: the library keeps one
+    // per pair of shapes (a compound's children get one each), named by its
+    // first point.
+    void Visit(const btPersistentManifold& m) {
+        int n = m.getNumContacts();
+        ManifoldState& state = StateOf(m);
+        if (state.Counted) {
+            if (n == 0) Uncount(state);
+            return;
+        }
+        if (n == 0) return;
+        const btManifoldPoint& first = m.getContactPoint(0);
+        ColliderRecord* c0 = SideCollider(RefOf(m.getBody0()), first.m_index0);
+        ColliderRecord* c1 = SideCollider(RefOf(m.getBody1()), first.m_index1);
+        if (!c0 || !c1 || c0 == c1) return;
+        bool swap = c0->Seq > c1->Seq;
+        ColliderRecord* a = swap ? c1 : c0;
+        ColliderRecord* b = swap ? c0 : c1;
+        PairKey key{a->Seq, b->Seq};
+        auto touching = Touching.find(key);
+        if (touching != Touching.end()) {
+            ++touching->second;
+            state = {key, true};
+            return;
+        }
+        float nearest = first.getDistance();
+        for (int k = 1; k < n; ++k) nearest = std::min(nearest, m.getContactPoint(k).getDistance());
+        if (nearest > BEGIN_DISTANCE) return;  // close, not yet touching
+        Touching.emplace(key, 1);
+        state = {key, true};
+        PairState s;
+        s.Key = key;
+        s.A = a->Self;
+        s.B = b->Self;
+        s.BodyA = a->Body ? a->Body->Self : Handle<RigidBody>();
+        s.BodyB = b->Body ? b->Body->Self : Handle<RigidBody>();
+        s.Trigger = a->Trigger || b->Trigger;
+        for (int k = 0; k < n; ++k) {
+            const btManifoldPoint& pt = m.getContactPoint(k);
+            // normalWorldOnB points from body 1 toward body 0; A is body 1 when swapped.
+            Vector3 normal = FromBt(pt.m_normalWorldOnB);
+            if (swap) normal = -normal;
+            Vector3 mid = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+            s.Points.push_back({mid, normal, pt.getDistance()});
+        }
+        Begun.push_back(std::move(s));
+    }
+
+    void Uncount(ManifoldState& state) {
+        auto touching = Touching.find(state.Key);
+        if (touching != Touching.end() && --touching->second <= 0) MaybeEnded.push_back(state.Key);
+        state.Counted = false;
+    }
+
+    // The state of a manifold sits at the manifold's own index in the
+    // dispatcher's list, kept in step with it as manifolds come and go.
+    ManifoldState& StateOf(const btPersistentManifold& m) {
+        auto i = static_cast<std::size_t>(m.m_index1a);
+        if (i >= ManifoldStates.size()) ManifoldStates.resize(i + 1);
+        return ManifoldStates[i];
+    }
+
+    void ManifoldMade(btPersistentManifold* m) {
+        StateOf(*m) = ManifoldState{};
+        Fresh.push_back(m);
+    }
+
+    // Called before the dispatcher moves its last manifold into the freed place.
+    void ManifoldReleased(btPersistentManifold* m) {
+        if (!Fresh.empty()) Drop(Fresh, m);
+        ManifoldState& state = StateOf(*m);
+        if (state.Counted) Uncount(state);
+        std::size_t last = static_cast<std::size_t>(Dispatcher->getNumManifolds() - 1);
+        if (last < ManifoldStates.size()) {
+            state = ManifoldStates[last];
+            ManifoldStates[last] = ManifoldState{};
+        }
+    }
+
     void CollectContacts() {
-        // One pair per manifold: the library keeps a manifold per pair of
-        // shapes (a compound's children get one each), named by its first point.
-        std::vector<PairKey>& now = ScratchKeys;
-        now.clear();
-        std::vector<PairState>& begun = ScratchBegun;
-        begun.clear();
-        int manifolds = Dispatcher->getNumManifolds();
-        for (int i = 0; i < manifolds; ++i) {
-            btPersistentManifold* m = Dispatcher->getManifoldByIndexInternal(i);
-            int n = m->getNumContacts();
-            if (n == 0) continue;
-            const btManifoldPoint& first = m->getContactPoint(0);
-            ColliderRecord* c0 = SideCollider(RefOf(m->getBody0()), first.m_index0);
-            ColliderRecord* c1 = SideCollider(RefOf(m->getBody1()), first.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            bool swap = c0->Seq > c1->Seq;
-            ColliderRecord* a = swap ? c1 : c0;
-            ColliderRecord* b = swap ? c0 : c1;
-            PairKey key{a->Seq, b->Seq};
-            if (!std::binary_search(Touching.begin(), Touching.end(), key)) {
-                float nearest = first.getDistance();
-                for (int k = 1; k < n; ++k) nearest = std::min(nearest, m->getContactPoint(k).getDistance());
-                if (nearest > BEGIN_DISTANCE) continue;  // close, not yet touching
-                PairState s;
-                s.Key = key;
-                s.A = a->Self;
-                s.B = b->Self;
-                s.BodyA = a->Body ? a->Body->Self : Handle<RigidBody>();
-                s.BodyB = b->Body ? b->Body->Self : Handle<RigidBody>();
-                s.Trigger = a->Trigger || b->Trigger;
-                for (int k = 0; k < n; ++k) {
-                    const btManifoldPoint& pt = m->getContactPoint(k);
-                    // normalWorldOnB points from body 1 toward body 0; A is body 1 when swapped.
-                    Vector3 normal = FromBt(pt.m_normalWorldOnB);
-                    if (swap) normal = -normal;
-                    Vector3 mid = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
-                    s.Points.push_back({mid, normal, pt.getDistance()});
-                }
-                begun.push_back(std::move(s));
-            }
-            now.push_back(key);
+        // Manifolds made outside the pair visits (contacts the step predicted for fast bodies).
+        for (btPersistentManifold* m : Fresh) Visit(*m);
+        Fresh.clear();
+        for (const PairKey& key : MaybeEnded) {
+            auto touching = Touching.find(key);
+            if (touching != Touching.end() && touching->second <= 0) Touching.erase(touching);
         }
-        std::sort(now.begin(), now.end());
-        now.erase(std::unique(now.begin(), now.end()), now.end());
-        Touching.swap(now);
-        if (begun.empty()) return;
-        // Stable order, one report per pair even when it spans manifolds.
-        std::stable_sort(begun.begin(), begun.end(), [](const PairState& x, const PairState& y) { return x.Key < y.Key; });
+        MaybeEnded.clear();
+        if (Begun.empty()) return;
+        // Stable order: by the pair's entry numbers.
         std::vector<PairState> reports;
-        reports.swap(begun);
-        for (std::size_t i = 0; i < reports.size(); ++i) {
-            if (i > 0 && reports[i].Key == reports[i - 1].Key) continue;
-            Report(reports[i]);
-        }
+        reports.swap(Begun);
+        std::stable_sort(reports.begin(), reports.end(),
+                         [](const PairState& x, const PairState& y) { return x.Key < y.Key; });
+        for (const PairState& p : reports) Report(p);
     }
 
     static SceneObject* SideObject(Collider& c, const Handle<RigidBody>& body) {
@@ -927,6 +1190,38 @@ struct PhysicsWorld::Impl {
     }
 };
 
+void TransformEntry::TransformChanged(Transform&) {
+    if (Queued) return;
+    Queued = true;
+    World->DirtyEntries.push_back(this);
+}
+
+btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+    btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+    World->ManifoldMade(m);
+    return m;
+}
+
+void ContactDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    World->ManifoldReleased(manifold);
+    btCollisionDispatcher::releaseManifold(manifold);
+}
+
+void ContactDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                     const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // A sleeping pair: the library's own callback would leave it as it is too
+    // (it needs an awake side), so neither it nor its contacts are looked at.
+    if (!o0->isActive() && !o1->isActive()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (!pair.m_algorithm) return;
+    auto& self = static_cast<ContactDispatcher&>(dispatcher);
+    self.Scratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(self.Scratch);
+    for (int i = 0; i < self.Scratch.size(); ++i) self.World->Visit(*self.Scratch[i]);
+}
+
 // ---------------------------------------------------------------- world
 
 PhysicsWorld& PhysicsWorld::Current() {
@@ -1000,6 +1295,10 @@ void PhysicsWorld::Add(Collider& collider) {
     rec->Ref.Collider = rec.get();
     collider._record = rec.get();
     collider._world = this;
+    TransformEntry& entry = w.Watch(collider.GetTransform());
+    entry.Colliders.push_back(rec.get());
+    rec->Entry = &entry;
+    w.QueueCheck(*rec);
     w.Colliders.push_back(std::move(rec));
 }
 
@@ -1008,11 +1307,16 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (!r) return;
     Impl& w = *_impl;
     w.Detach(*r);
+    w.Forget(*r);
     collider._record = nullptr;
     collider._world = nullptr;
     w.Colliders.erase(std::remove_if(w.Colliders.begin(), w.Colliders.end(),
                                      [r](const auto& p) { return p.get() == r; }),
                       w.Colliders.end());
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    if (collider._record) _impl->QueueCheck(*collider._record);
 }
 
 void PhysicsWorld::Add(RigidBody& body) {
@@ -1035,15 +1339,29 @@ void PhysicsWorld::Add(RigidBody& body) {
     rec->Kinematic = body.IsKinematic();
     body._record = rec.get();
     body._world = this;
+    TransformEntry& entry = w.Watch(body.GetTransform());
+    entry.Body = rec.get();
+    rec->Entry = &entry;
     w.Bodies.push_back(std::move(rec));
-    w.StructureDirty = true;
+    BodyRecord& b = *body._record;
+    // The colliders of its object and descendants may belong to it now.
+    std::vector<const SceneObject*> stack{&body.Object()};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& comp : o->Components()) {
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->_record && c->_world == this)
+                w.QueueCheck(*c->_record);
+        }
+        for (const Transform* child : o->GetTransform().Children()) stack.push_back(&child->Object());
+    }
     // Enter at once, so the body can be pushed and read in the handler that enabled it.
-    w.Rebuild(*body._record);
-    if (body._velocity) body._record->Body->setLinearVelocity(ToBt(*body._velocity) * body._record->Body->getLinearFactor());
-    if (body._angularVelocity)
-        body._record->Body->setAngularVelocity(ToBt(*body._angularVelocity) * body._record->Body->getAngularFactor());
+    w.Rebuild(b);
+    if (body._velocity) b.Body->setLinearVelocity(ToBt(*body._velocity) * b.Body->getLinearFactor());
+    if (body._angularVelocity) b.Body->setAngularVelocity(ToBt(*body._angularVelocity) * b.Body->getAngularFactor());
     body._velocity.reset();
     body._angularVelocity.reset();
+    if (body._movePosition || body._moveRotation) w.QueueMove(b);
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {
@@ -1051,29 +1369,32 @@ void PhysicsWorld::Remove(RigidBody& body) {
     if (!b) return;
     Impl& w = *_impl;
     std::vector<JointRecord*> joints = b->Joints;
-    for (JointRecord* j : joints) w.BreakJoint(*j);
-    for (ColliderRecord* s : b->Solids) {
-        s->InSolids = false;
-        s->ChildIndex = -1;
-        s->Body = nullptr;
+    for (JointRecord* j : joints) {
+        w.BreakJoint(*j);
+        w.PendingJoints.push_back(j);  // it may connect again once its bodies are back
     }
-    for (ColliderRecord* t : b->Triggers) {
-        if (t->Object && t->ObjectInWorld) w.World->removeCollisionObject(t->Object.get());
-        t->Object.reset();
-        t->ObjectInWorld = false;
-        t->Body = nullptr;
+    // Its colliders go to the next body up, or become static, at the next refresh.
+    for (ColliderRecord* r : b->Members) {
+        if (r->Object && r->ObjectInWorld) w.World->removeCollisionObject(r->Object.get());
+        r->Object.reset();
+        r->ObjectInWorld = false;
+        r->InSolids = false;
+        r->ChildIndex = -1;
+        r->Body = nullptr;
+        w.QueueCheck(*r);
     }
     b->Solids.clear();
     b->Triggers.clear();
+    b->Members.clear();
     if (b->InWorld) w.World->removeRigidBody(b->Body.get());
     b->InWorld = false;
+    w.Forget(*b);
     body._record = nullptr;
     body._world = nullptr;
     body._movePosition.reset();
     body._moveRotation.reset();
     w.Bodies.erase(std::remove_if(w.Bodies.begin(), w.Bodies.end(), [b](const auto& p) { return p.get() == b; }),
                    w.Bodies.end());
-    w.StructureDirty = true;
 }
 
 void PhysicsWorld::Add(Joint& joint) {
@@ -1085,8 +1406,8 @@ void PhysicsWorld::Add(Joint& joint) {
     rec->Seq = w.NextSeq++;
     joint._record = rec.get();
     joint._world = this;
+    w.PendingJoints.push_back(rec.get());
     w.Joints.push_back(std::move(rec));
-    w.StructureDirty = true;
 }
 
 void PhysicsWorld::Remove(Joint& joint) {
@@ -1094,6 +1415,7 @@ void PhysicsWorld::Remove(Joint& joint) {
     if (!j) return;
     Impl& w = *_impl;
     w.BreakJoint(*j);
+    Impl::Drop(w.PendingJoints, j);
     joint._record = nullptr;
     joint._world = nullptr;
     w.Joints.erase(std::remove_if(w.Joints.begin(), w.Joints.end(), [j](const auto& p) { return p.get() == j; }),
@@ -1105,7 +1427,8 @@ void PhysicsWorld::BodyChanged(RigidBody& body) {
     if (!b) return;
     Impl& w = *_impl;
     if (b->Kinematic != body.IsKinematic()) {
-        w.StructureDirty = true;  // a triangle mesh may change between surface and hull
+        // A triangle mesh may change between surface and hull.
+        for (ColliderRecord* r : b->Members) w.QueueCheck(*r);
         w.Rebuild(*b);
         return;
     }
@@ -1113,6 +1436,14 @@ void PhysicsWorld::BodyChanged(RigidBody& body) {
         w.ApplyMass(*b);
         w.ApplySettings(*b);
     }
+}
+
+void PhysicsWorld::MoveRequested(RigidBody& body) {
+    if (body._record) _impl->QueueMove(*body._record);
+}
+
+void PhysicsWorld::DragChanged(RigidBody& body) {
+    if (body._record) _impl->QueueDamping(*body._record);
 }
 
 // ---------------------------------------------------------------- queries

@@ -24,6 +24,11 @@ struct Collision;
 //  2. the world steps once by exactly that length;
 //  3. moving bodies write their poses back to their transforms;
 //  4. contact pairs that began in this step are reported (ContactReceiver).
+// Each part costs what changed, not what exists: transforms that carry
+// colliders and bodies are watched and only written ones are looked at;
+// moves and drag changes wait in lists; only awake bodies are written back;
+// and only pairs with an awake side have their contacts visited (a sleeping
+// pair keeps its state until one side wakes or the pair goes away).
 // Every body the underlying library holds carries a typed back-reference
 // (a Handle) to its collider or rigid body component; the reports are made in
 // one place from those. Game code uses the static Physics queries; this class
@@ -68,6 +73,12 @@ public:
     void Remove(Joint& joint);
     // A rigid body's settings changed (kinematic switch, constraints, ...).
     void BodyChanged(RigidBody& body);
+    // A MovePosition / MoveRotation waits for the next step.
+    void MoveRequested(RigidBody& body);
+    // A drag or angular drag changed.
+    void DragChanged(RigidBody& body);
+    // A collider's shape parameters or trigger switch changed.
+    void ColliderChanged(Collider& collider);
 
     struct Impl;
 

@@ -40,8 +40,15 @@ void RigidBody::SetMass(float mass) {
     if (_record) _world->BodyChanged(*this);
 }
 
-void RigidBody::SetDrag(float drag) { _drag = drag > 0 ? drag : 0; }
-void RigidBody::SetAngularDrag(float drag) { _angularDrag = drag > 0 ? drag : 0; }
+void RigidBody::SetDrag(float drag) {
+    _drag = drag > 0 ? drag : 0;
+    if (_record) _world->DragChanged(*this);
+}
+
+void RigidBody::SetAngularDrag(float drag) {
+    _angularDrag = drag > 0 ? drag : 0;
+    if (_record) _world->DragChanged(*this);
+}
 
 Vector3 RigidBody::Velocity() const {
     if (_record) return FromBt(_record->Body->getLinearVelocity());
@@ -108,9 +115,13 @@ Quaternion RigidBody::Rotation() const { return GetTransform().Rotation(); }
 void RigidBody::MovePosition(Vector3 position) {
     if (!FiniteOrLog(position, this)) return;
     _movePosition = position;
+    if (_record) _world->MoveRequested(*this);
 }
 
-void RigidBody::MoveRotation(Quaternion rotation) { _moveRotation = Quaternion::Normalize(rotation); }
+void RigidBody::MoveRotation(Quaternion rotation) {
+    _moveRotation = Quaternion::Normalize(rotation);
+    if (_record) _world->MoveRequested(*this);
+}
 
 void RigidBody::AddForce(Vector3 force, ForceMode mode) {
     if (!FiniteOrLog(force, this) || !_record || _kinematic) return;

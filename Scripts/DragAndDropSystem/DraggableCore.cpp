@@ -14,9 +14,16 @@ void DraggableCore::OnCreate() {
     Body = Object().GetComponent<Engine::RigidBody>();
     _mainCamera = Engine::Camera::Main();
     _dragPlane = Engine::Plane(Engine::Vector3::Up(), Engine::Vector3::Zero());
+    SetDragging(false);
 }
 
-void DraggableCore::OnDisable() { _isDragging = false; }
+void DraggableCore::OnDisable() { SetDragging(false); }
+
+void DraggableCore::SetDragging(bool dragging) {
+    _isDragging = dragging;
+    // The per-frame follow runs only while a drag is held.
+    SetFrameHandlerWanted(dragging);
+}
 
 void DraggableCore::OnPointerDown() {
     if (_canDrag) StartDragging();
@@ -31,7 +38,7 @@ Engine::Camera* DraggableCore::MainCamera() {
 void DraggableCore::StartDragging() {
     if (Engine::RigidBody* body = Body.Get()) body->SetKinematic(true);
     FollowTargetPosition(1.0f);
-    _isDragging = true;
+    SetDragging(true);
 
     Engine::Transform& t = GetTransform();
     Engine::Vector3 lifted = t.Position();
@@ -46,7 +53,7 @@ void DraggableCore::StartDragging() {
 
 void DraggableCore::StopDragging() {
     Engine::Tweens::KillTarget(GetTransform(), false);
-    _isDragging = false;
+    SetDragging(false);
     if (Engine::RigidBody* body = Body.Get()) body->SetKinematic(false);
     OnStopDragging();
 }

@@ -70,6 +70,7 @@ protected:
 
 private:
     Engine::Camera* MainCamera();
+    void SetDragging(bool dragging);
 
     Engine::Handle<Engine::Camera> _mainCamera;
     Engine::Plane _dragPlane;

@@ -1,5 +1,7 @@
 #include "Vostrel/Scripts/Audio/AudioPlayer.h"
 
+#include <cmath>
+
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
@@ -27,6 +29,7 @@ void AudioPlayer::Play() {
         if (Pitch > MaxPitch) Pitch = MaxPitch;
         _pitchTimer = 0.0f;
     }
+    WatchCooldownIfNeeded();
     AudioManager::PlayClip(Clip(), Volume, Pitch, LoopAudio);
 }
 
@@ -40,13 +43,39 @@ void AudioPlayer::Play(float vol, float pitch) {
     AudioManager::PlayClip(Clip(), vol, pitch, false);
 }
 
-void AudioPlayer::OnFirstFrame() { _originalPitch = Pitch; }
+// The cooldown has work while the pitch is off its start value, and always
+// for a player whose random pitch does not restart the timer (a later play
+// falls back on the running timer's beat). Otherwise a falling back would
+// change nothing, so the player is off the per-frame stage until a play
+// moves its pitch.
+bool AudioPlayer::CooldownHasWork() const { return Pitch != _originalPitch || (RandomizePitch && !IncreasingPitch); }
+
+void AudioPlayer::WatchCooldownIfNeeded() {
+    if (FrameHandlerWanted() || !CooldownHasWork()) return;
+    // The timer ran on while nobody watched it: take up its beat again.
+    const float elapsed = static_cast<float>(Engine::Time::GameTime() - _idleSince) + _pitchTimer;
+    _pitchTimer = PitchResetCooldown > 0.0f ? std::fmod(elapsed, PitchResetCooldown) : 0.0f;
+    if (IncreasingPitch) _pitchTimer = 0.0f;
+    SetFrameHandlerWanted(true);
+}
+
+void AudioPlayer::OnFirstFrame() {
+    _originalPitch = Pitch;
+    if (!CooldownHasWork()) {
+        _idleSince = Engine::Time::GameTime();
+        SetFrameHandlerWanted(false);
+    }
+}
 
 void AudioPlayer::OnFrame() {
     _pitchTimer += Engine::Time::Delta();
     if (_pitchTimer >= PitchResetCooldown) {
         _pitchTimer = 0.0f;
         Pitch = _originalPitch;
+    }
+    if (!CooldownHasWork()) {
+        _idleSince = Engine::Time::GameTime();
+        SetFrameHandlerWanted(false);
     }
 }
 

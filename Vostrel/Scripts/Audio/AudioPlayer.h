@@ -10,7 +10,9 @@ namespace Vostrel::Scripts::Audio {
 
 // Plays one of its clips through the AudioManager with some variety: a random
 // pitch, or a pitch that rises with each play and falls back after a pause
-// (measured in game time).
+// (measured in game time). The cooldown is watched each frame only while it
+// has something to do (see CooldownHasWork); Pitch is meant to be set by
+// scene data and by Play.
 class AudioPlayer : public Engine::Component {
 public:
     std::vector<Engine::Handle<Engine::AudioClip>> Clips;
@@ -40,9 +42,12 @@ protected:
 
 private:
     bool HasClips() const;
+    bool CooldownHasWork() const;
+    void WatchCooldownIfNeeded();
 
     float _pitchTimer = 0.0f;
     float _originalPitch = 0.0f;
+    double _idleSince = 0.0;  // game time when the cooldown was last left unwatched
 };
 
 }  // namespace Vostrel::Scripts::Audio

@@ -226,3 +226,35 @@ TEST_F(HandlerOrder, HandlerThatThrowsIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(Logs().Has(LogLevel::Error, "boom"));
     EXPECT_NE(std::find(Trace.begin(), Trace.end(), "r:frame"), Trace.end());
 }
+
+namespace {
+// Leaves the per-frame stage after its first call; a pointer-down-like
+// nudge from an earlier stage brings it back for the same frame.
+class OnDemand : public Recorder {
+public:
+    using Recorder::Recorder;
+    void Want(bool wanted) { SetFrameHandlerWanted(wanted); }
+
+protected:
+    void OnFrame() override {
+        Note("frame");
+        SetFrameHandlerWanted(false);
+    }
+};
+}  // namespace
+
+TEST_F(HandlerOrder, AComponentOutOfThePerFrameStageIsCalledOnlyOnceItRejoins) {
+    OnDemand* d = nullptr;
+    LoadScene([&](Scene& s) { d = s.CreateObject("D")->AddComponent<OnDemand>("d"); });
+    App().Frame(0.02f);
+    App().Frame(0.02f);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"d:create", "d:enable", "d:first", "d:physics", "d:frame", "d:after",
+                                               "d:physics", "d:after"}));
+    Trace.clear();
+    Handle<OnDemand> handle(d);
+    App().AddFrameHook(FrameStage::Input, [handle](float) {
+        if (OnDemand* live = handle.Get()) live->Want(true);
+    });
+    App().Frame(0.02f);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"d:physics", "d:frame", "d:after"}));
+}

@@ -122,3 +122,42 @@ TEST_F(ContactTest, KinematicAndStaticSolidsDoNotReportButTriggersDo) {
     ASSERT_EQ(zoneLog->Triggers.size(), 1u);
     EXPECT_EQ(zoneLog->Triggers[0], held->GetComponent<BoxCollider>());
 }
+
+TEST_F(ContactTest, APairThatSleepsAndWakesIsNotReportedAgainButANewTouchIs) {
+    Table();
+    SceneObject* box = Box("Box", {0, 1.5f, 0}, {1, 1, 1}, true);
+    auto* log = box->AddComponent<ContactRecorder>();
+    RunSeconds(4);
+    ASSERT_TRUE(Body(box)->IsSleeping());
+    ASSERT_EQ(log->Collisions.size(), 1u);
+
+    Body(box)->AddForce({0.5f, 0, 0}, ForceMode::VelocityChange);  // wakes, slides a little, still touching
+    RunSeconds(1);
+    EXPECT_EQ(log->Collisions.size(), 1u);
+
+    // Asleep again, then lifted: the write wakes it, it falls and lands anew.
+    RunSeconds(4);
+    ASSERT_TRUE(Body(box)->IsSleeping());
+    box->GetTransform().SetPosition({0, 3, 0});
+    RunFrames(2);  // at least one step
+    EXPECT_FALSE(Body(box)->IsSleeping());
+    EXPECT_EQ(log->Collisions.size(), 1u);
+    RunSeconds(2);
+    EXPECT_EQ(log->Collisions.size(), 2u);
+}
+
+TEST_F(ContactTest, AColliderThatLeavesTheWorldEndsItsPairsAndBeginsAgainOnReturn) {
+    Table();
+    SceneObject* box = Box("Box", {0, 1, 0}, {1, 1, 1}, true);
+    auto* log = box->AddComponent<ContactRecorder>();
+    RunSeconds(4);  // resting and asleep
+    ASSERT_EQ(log->Collisions.size(), 1u);
+    auto* collider = box->GetComponent<BoxCollider>();
+    collider->SetEnabled(false);
+    RunFrames(1);
+    collider->SetEnabled(true);
+    RunSeconds(1);
+    EXPECT_EQ(log->Collisions.size(), 2u);
+    RunSeconds(1);
+    EXPECT_EQ(log->Collisions.size(), 2u);
+}

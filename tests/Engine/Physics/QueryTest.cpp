@@ -270,3 +270,20 @@ TEST_F(QueryTest, BoundsAndClosestPoints) {
     EXPECT_EQ(hit->Collider, quad);
     EXPECT_NEAR(hit->Distance, 5.0f, 1e-3f);
 }
+
+TEST_F(QueryTest, ShapeAndTriggerChangesAfterEntryAreSeenByTheNextQuery) {
+    RunFrames(2);
+    BoxCollider* a = nullptr;
+    for (BoxCollider* c : App().FindAll<BoxCollider>()) {
+        if (NameOf(c) == "A") a = c;
+    }
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(Physics::Raycast({1.5f, 5, 0}, Vector3::Down()).has_value());
+    a->SetSize({4, 1, 4});
+    auto hit = Physics::Raycast({1.5f, 5, 0}, Vector3::Down());
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(NameOf(hit->Collider), "A");
+    a->SetTrigger(true);
+    EXPECT_FALSE(Physics::Raycast({1.5f, 5, 0}, Vector3::Down(), 100, ~0, QueryTriggerMode::Ignore).has_value());
+    EXPECT_TRUE(Physics::Raycast({1.5f, 5, 0}, Vector3::Down(), 100, ~0, QueryTriggerMode::Collide).has_value());
+}

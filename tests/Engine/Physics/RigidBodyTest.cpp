@@ -330,3 +330,51 @@ TEST_F(RigidBodyTest, NoStepWhileTheStepLengthIsZero) {
     RunFrames(10);
     EXPECT_LT(box->GetTransform().Position().y, 10.0f);
 }
+
+TEST_F(RigidBodyTest, ASleepingBodyMovedByItsTransformWakesAndQueriesSeeItAtOnce) {
+    Table();
+    SceneObject* box = Box("Box", {0, 1, 0}, {1, 1, 1}, true);
+    RunSeconds(4);
+    ASSERT_TRUE(Body(box)->IsSleeping());
+    box->GetTransform().SetPosition({3, 4, 0});
+    auto hit = Physics::Raycast({3, 10, 0}, Vector3::Down());
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->RigidBody, Body(box));
+    EXPECT_NEAR(hit->Point.y, 4.5f, 1e-4f);
+    RunSeconds(2);
+    EXPECT_NEAR(box->GetTransform().Position().y, 1.0f, 0.02f);
+}
+
+TEST_F(RigidBodyTest, DragAndMovesSetWhileInTheWorldApplyAtTheNextStep) {
+    SceneObject* box = Box("Box", {0, 0, 0}, {1, 1, 1}, true);
+    RigidBody* rb = Body(box);
+    rb->SetUseGravity(false);
+    RunFrames(2, STEP);
+    rb->SetVelocity({10, 0, 0});
+    rb->SetDrag(5);
+    RunFrames(10, STEP);
+    EXPECT_NEAR(rb->Velocity().x, 10.0f * std::pow(1.0f / (1.0f + STEP * 5), 10.0f), 1e-2f);
+
+    rb->SetDrag(0);
+    rb->SetVelocity({0, 0, 0});
+    rb->MovePosition({0, 7, 0});
+    RunFrames(1, STEP);
+    EXPECT_NEAR(box->GetTransform().Position().y, 7.0f, 1e-4f);
+}
+
+TEST_F(RigidBodyTest, AColliderWithNothingToBuildOutlivesTheBodyItBelongedTo) {
+    SceneObject* crate = Object("Crate", {0, 2, 0});
+    auto* body = crate->AddComponent<RigidBody>();
+    crate->AddComponent<MeshCollider>();  // no mesh: takes no part in physics
+    RunFrames(3);
+    EXPECT_TRUE(Logs().Has(LogLevel::Error, "MeshCollider: the mesh has no points; the collider takes no part in physics"));
+    body->SetEnabled(false);
+    RunFrames(3);
+    body->SetEnabled(true);
+    RunFrames(3);
+    crate->GetComponent<MeshCollider>()->SetMesh({{-1, -1, -1}, {1, -1, -1}, {0, 1, -1}, {0, 0, 1}});
+    RunFrames(3);
+    auto hit = Physics::Raycast({0, 10, 0}, Vector3::Down());
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->RigidBody, body);
+}
