@@ -75,7 +75,7 @@ Engine::SceneBuilder RaceHudScene(RaceHudAssets& assets, RaceHud& hud, RaceHudOp
             hud.CountDown->TargetTime = o.TargetTime;
             hud.CountDown->TextColor = assets.CountColors;
             hud.CountDown->CountDownClip = assets.CountDownClip;
-            hud.CountDown->LevelStarted = assets.LevelStarted;
+            if (o.WithLevelStarted) hud.CountDown->LevelStarted = assets.LevelStarted;
             hud.CountDown->OnCountDownComplete.AddStatic([&assets] { assets.Calls.push_back("CountDownComplete"); });
 
             auto* listener = s.CreateObject("StartRunOnLevelStarted")
@@ -100,7 +100,7 @@ Engine::SceneBuilder RaceHudScene(RaceHudAssets& assets, RaceHud& hud, RaceHudOp
             hud.Gauge->Limiter = hud.Limiter;
             hud.Gauge->SpeedTextMesh = hud.SpeedText;
             hud.Gauge->LerpingSpeed = o.LerpingSpeed;
-            hud.Gauge->CarGaugeSpeedMultiplier = assets.Multiplier;
+            if (o.WithMultiplier) hud.Gauge->CarGaugeSpeedMultiplier = assets.Multiplier;
         }
 
         if (o.WithTutorial) {

@@ -34,6 +34,8 @@ struct RaceHudOptions {
     int TargetTime = 3;
     bool WithCountDown = true;
     bool WithCountDownText = true;
+    bool WithLevelStarted = true;
+    bool WithMultiplier = true;
     bool WithGauge = true;
     bool WithCar = true;
     bool WithTutorial = true;

@@ -148,16 +148,35 @@ TEST_F(CarGaugeUITest, TheLimiterKeepsTheHighestTargetOfTheRun) {
     EXPECT_NEAR(Hud.Limiter->FillAngle(), 210 - 210 * 140.0f / 200, 1e-3f);
 }
 
-TEST_F(CarGaugeUITest, WithoutACarTheFrameIsSkipped) {
+struct MissingCase {
+    std::string Name;
+    bool WithCar;
+    bool WithMultiplier;
+    const char* Error;
+};
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.Name << ": " << c.Error; }
+class CarGaugeMissingTest : public CarGaugeUITest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(CarGaugeMissingTest, TheFrameIsSkippedAndReportedOnce) {
+    const MissingCase& c = GetParam();
     RaceHudOptions o = GaugeOnly();
-    o.WithCar = false;
+    o.WithCar = c.WithCar;
+    o.WithMultiplier = c.WithMultiplier;
     LoadHud(o);
+    if (c.WithCar) Hud.SetCarSpeed(50);
     RunFrames(30);
     EXPECT_EQ(Hud.SpeedText->Text(), "");
     EXPECT_EQ(Hud.Limiter->FillAngle(), 360);
     EXPECT_EQ(Hud.Gauge->CurrentZAngle(), 0);
-    EXPECT_EQ(ErrorCount(CarGaugeUI::NO_CAR_ERROR), 1);
+    EXPECT_EQ(Hud.Needle->LocalRotation(), Engine::Quaternion::Identity());
+    EXPECT_EQ(ErrorCount(c.Error), 1);
+    EXPECT_EQ(Logs().Count(Engine::LogLevel::Error), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Missing, CarGaugeMissingTest,
+                         ::testing::Values(MissingCase{"NoCar", false, true, CarGaugeUI::NO_CAR_ERROR},
+                                           MissingCase{"NoMultiplier", true, false, CarGaugeUI::NO_MULTIPLIER_ERROR}),
+                         [](const auto& info) { return info.param.Name; });
 
 TEST_F(CarGaugeUITest, ADestroyedCarLeavesTheLastReadingAndIsReportedOnce) {
     RaceHudOptions o = GaugeOnly();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/Template.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/UI/UiBlock.h"
 #include "Scripts/QuickTimeEvents/QteProcess.h"
@@ -73,6 +75,16 @@ TEST_F(QteBadgeSpawnerTest, WithoutATemplateNothingIsSpawnedAndTheErrorIsLogged)
     Hud.BadgeSpawner->Spawn();
     EXPECT_TRUE(Hud.Badges().empty());
     EXPECT_EQ(ErrorCount(QteBadgeSpawner::NO_TEMPLATE_ERROR), 1);
+}
+
+TEST_F(QteBadgeSpawnerTest, ATemplateWithoutABlockIsPlacedNowhereAndReported) {
+    LoadArea();
+    Hud.BadgeSpawner->BadgeTemplate = MakeAsset<Engine::Template>(
+        "PlainBadge", [](Engine::Scene& s) { return s.CreateObject("PlainBadge"); });
+    Hud.BadgeSpawner->Spawn();
+    ASSERT_EQ(Hud.Badges().size(), 1u);
+    EXPECT_EQ(Hud.Badges()[0]->Name(), "PlainBadge");
+    EXPECT_EQ(ErrorCount(QteBadgeSpawner::NOT_A_BLOCK_ERROR), 1);
 }
 
 }  // namespace

@@ -137,4 +137,17 @@ TEST_F(QteProcessTest, ABadgeUnloadedWithItsSceneMidwayLeavesNothingRunning) {
     EXPECT_EQ(Logs().Count(Engine::LogLevel::Error), 0);
 }
 
+TEST_F(QteProcessTest, WithoutABarTheCountdownStillRunsAndEnds) {
+    Engine::Handle<Engine::SceneObject> badge;
+    LoadScene([&](Engine::Scene& s) {
+        Engine::SceneObject* o = s.CreateObject("QteBadge");
+        o->AddComponent<QteProcess>()->ProcessDuration = 0.5f;
+        badge = o;
+    });
+    EXPECT_EQ(ErrorCount(QteProcess::NO_BAR_ERROR), 1);
+    RunSeconds(1);
+    EXPECT_FALSE(badge);
+    EXPECT_EQ(Logs().Count(Engine::LogLevel::Error), 1);
+}
+
 }  // namespace

@@ -162,9 +162,11 @@ TEST_F(RaceStartCountDownWriterTest, ASceneUnloadDuringTheCountStopsIt) {
     RunSeconds(1.5f);
     ASSERT_EQ(Hud.CountDownText->Text(), "2");
     LoadScene([](Engine::Scene& s) { s.CreateObject("Garage"); }, 1);
+    // The count's sequence went with the scene, not at its own end.
+    RunFrames(1);
+    EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);
     RunSeconds(5);
     EXPECT_TRUE(Assets->Calls.empty());
-    EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);
     EXPECT_EQ(Logs().Count(Engine::LogLevel::Error), 0);
 }
 
@@ -179,6 +181,16 @@ TEST_F(RaceStartCountDownWriterTest, WithoutATextTheCountStillStartsTheRun) {
     EXPECT_NEAR(Calls[0].At, 3, FRAME * 2.5f);
     EXPECT_EQ(Calls[1].What, COMPLETE);
     EXPECT_NEAR(Calls[1].At, 4, FRAME * 2.5f);
+}
+
+TEST_F(RaceStartCountDownWriterTest, WithoutAnEventTheCountStillCompletes) {
+    RaceHudOptions o = CountDownOnly();
+    o.WithLevelStarted = false;
+    LoadHud(o);
+    Watch(5);
+    EXPECT_EQ(ErrorCount(RaceStartCountDownWriter::NO_EVENT_ERROR), 1);
+    ExpectMoments(Texts, {{"3", 0, 0}, {"2", 1, 1 / 3.0f}, {"1", 2, 2 / 3.0f}, {"GO!", 3, 1}}, true);
+    ExpectMoments(Calls, {{COMPLETE, 4}}, false);
 }
 
 }  // namespace
