@@ -1,0 +1,34 @@
+#pragma once
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Transform.h"
+#include "Engine/Math/Vector2.h"
+#include "Vostrel/Scripts/InputHelpers/SwerveInput.h"
+
+namespace Vostrel::Scripts::Movement {
+
+// Turns its object about its own up axis by the x of each swerve delta
+// (RotationFactor degrees per reference pixel), then lets it settle back
+// towards upright at DampenSpeed, on every sample. Answers swerve deltas only
+// while enabled.
+class SwerveRotation : public Engine::Component {
+public:
+    static constexpr const char* NO_SWERVE_INPUT_ERROR = "The swerve rotation has no swerve input: it stays idle";
+
+    Engine::Handle<InputHelpers::SwerveInput> SwerveController;
+    float RotationFactor = 1.0f;
+    float DampenSpeed = 20.0f;
+
+    void SwerveResponse(Engine::Vector2 swerveDelta);
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Engine::Handle<Engine::Transform> _transform;
+    Engine::Handle<InputHelpers::SwerveInput> _subscribed;
+};
+
+}  // namespace Vostrel::Scripts::Movement
