@@ -106,10 +106,28 @@ TEST_F(RagdollControllerTest, SwitchingOnHandsTheBodyToPhysicsAndOffBackToTheAni
     EXPECT_NEAR(Where(Bone::Head).y, 1.65f, 1e-4f);
     ExpectSwitched(false);
 
+    // Where each joint ties its bone to the parent bone, seen from the parent.
+    std::vector<Vector3> tiedOnParent(RagdollController::BONE_COUNT);
+    for (int i = 1; i < RagdollController::BONE_COUNT; ++i) {
+        const auto bone = static_cast<HumanBone>(i);
+        const CharacterJoint* joint = Rig.JointOf(bone);
+        const Vector3 tie = Rig.Bone(bone)->GetTransform().TransformPoint(joint->Anchor);
+        tiedOnParent[static_cast<std::size_t>(i)] = joint->ConnectedBody->GetTransform().InverseTransformPoint(tie);
+    }
+
     Ragdoll->SetRagdoll(true);
     ExpectSwitched(true);
     EXPECT_EQ(Heard->Count, 1);
     RunSeconds(3);
+    // The joints hold the limbs together while they fall.
+    for (int i = 1; i < RagdollController::BONE_COUNT; ++i) {
+        const auto bone = static_cast<HumanBone>(i);
+        const CharacterJoint* joint = Rig.JointOf(bone);
+        const Vector3 onBone = Rig.Bone(bone)->GetTransform().TransformPoint(joint->Anchor);
+        const Vector3 onParent =
+            joint->ConnectedBody->GetTransform().TransformPoint(tiedOnParent[static_cast<std::size_t>(i)]);
+        EXPECT_LT(Vector3::Distance(onBone, onParent), 0.03f) << i;
+    }
     // The body has collapsed onto the floor without falling through it.
     EXPECT_LT(Where(Bone::Head).y, 0.6f);
     for (int i = 0; i < RagdollController::BONE_COUNT; ++i) {
