@@ -10,7 +10,7 @@ using Engine::Vector3;
 
 namespace {
 
-struct BoneSpec {
+struct BoneLayout {
     HumanBone Bone;
     const char* Name;
     int Parent;  // index into the table, -1 for the root
@@ -20,7 +20,7 @@ struct BoneSpec {
 };
 
 // Parents come before their children.
-constexpr BoneSpec BONES[] = {
+constexpr BoneLayout BONES[] = {
     {HumanBone::Hips, "Hips", -1, {0, 1.0f, 0}, {0.3f, 0.2f, 0.2f}, false},
     {HumanBone::Chest, "Chest", 0, {0, 1.3f, 0}, {0.34f, 0.35f, 0.2f}, false},
     {HumanBone::Head, "Head", 1, {0, 1.65f, 0}, {0.2f, 0.2f, 0.2f}, false},
@@ -66,35 +66,35 @@ HumanoidRig BuildHumanoidRig(Engine::Scene& scene, const HumanoidRigOptions& opt
     }
     std::array<Engine::SceneObject*, std::size(BONES)> built{};
     for (std::size_t i = 0; i < std::size(BONES); ++i) {
-        const BoneSpec& spec = BONES[i];
-        Engine::SceneObject* parent = spec.Parent < 0 ? rig.Root : built[static_cast<std::size_t>(spec.Parent)];
-        Engine::SceneObject* o = scene.CreateObject(spec.Name, parent);
-        o->GetTransform().SetPosition(options.Position + spec.Position);
+        const BoneLayout& layout = BONES[i];
+        Engine::SceneObject* parent = layout.Parent < 0 ? rig.Root : built[static_cast<std::size_t>(layout.Parent)];
+        Engine::SceneObject* o = scene.CreateObject(layout.Name, parent);
+        o->GetTransform().SetPosition(options.Position + layout.Position);
         built[i] = o;
-        rig.Bones[static_cast<std::size_t>(spec.Bone)] = o;
+        rig.Bones[static_cast<std::size_t>(layout.Bone)] = o;
 
         auto* body = o->AddComponent<Engine::RigidBody>();
         body->SetMass(HumanoidRig::BONE_MASS);
         body->SetKinematic(true);
         Engine::Collider* collider = nullptr;
-        if (spec.ColliderOnChild) {
+        if (layout.ColliderOnChild) {
             scene.CreateObject("Fingers", o);
-            Engine::SceneObject* holder = scene.CreateObject(std::string(spec.Name) + "Collider", o);
-            holder->GetTransform().SetPosition(options.Position + spec.Position);
-            collider = holder->AddComponent<Engine::BoxCollider>(spec.Size);
+            Engine::SceneObject* holder = scene.CreateObject(std::string(layout.Name) + "Collider", o);
+            holder->GetTransform().SetPosition(options.Position + layout.Position);
+            collider = holder->AddComponent<Engine::BoxCollider>(layout.Size);
         } else {
-            collider = o->AddComponent<Engine::BoxCollider>(spec.Size);
+            collider = o->AddComponent<Engine::BoxCollider>(layout.Size);
         }
         collider->SetEnabled(false);
-        if (spec.Parent >= 0) {
-            const BoneSpec& up = BONES[static_cast<std::size_t>(spec.Parent)];
+        if (layout.Parent >= 0) {
+            const BoneLayout& up = BONES[static_cast<std::size_t>(layout.Parent)];
             auto* joint = o->AddComponent<Engine::CharacterJoint>();
-            joint->Anchor = (up.Position - spec.Position) * 0.5f;
-            joint->ConnectedBody = built[static_cast<std::size_t>(spec.Parent)]->GetComponent<Engine::RigidBody>();
+            joint->Anchor = (up.Position - layout.Position) * 0.5f;
+            joint->ConnectedBody = built[static_cast<std::size_t>(layout.Parent)]->GetComponent<Engine::RigidBody>();
         }
         const auto& unmapped = options.Unmapped;
-        if (std::find(unmapped.begin(), unmapped.end(), spec.Bone) == unmapped.end()) {
-            rig.Anim->SetBoneTransform(spec.Bone, &o->GetTransform());
+        if (std::find(unmapped.begin(), unmapped.end(), layout.Bone) == unmapped.end()) {
+            rig.Anim->SetBoneTransform(layout.Bone, &o->GetTransform());
         }
     }
     return rig;
