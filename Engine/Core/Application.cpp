@@ -269,21 +269,32 @@ void Application::RunDestruction() {
                 }
                 FreeObject(o);
             } else if (auto* c = dynamic_cast<Component*>(target)) {
-                if (c->_running) {
-                    c->_running = false;
-                    Guard(c, [c] { c->OnDisable(); });
-                }
-                StopRoutines(c);
-                if (c->_created) Guard(c, [c] { c->OnDestroyed(); });
-                SceneObject& owner = c->Object();
-                auto it = std::find_if(owner._components.begin(), owner._components.end(),
-                                       [&](const auto& p) { return p.get() == c; });
-                if (it != owner._components.end()) {
-                    UnregisterComponent(c);
-                    owner._components.erase(it);
-                }
+                FreeComponent(c);
             }
         }
+    }
+}
+
+void Application::DestroyNow(Component* component) {
+    if (!component) return;
+    component->_pendingDestroy = true;
+    _stagesDirty = true;
+    FreeComponent(component);
+}
+
+void Application::FreeComponent(Component* c) {
+    if (c->_running) {
+        c->_running = false;
+        Guard(c, [c] { c->OnDisable(); });
+    }
+    StopRoutines(c);
+    if (c->_created) Guard(c, [c] { c->OnDestroyed(); });
+    SceneObject& owner = c->Object();
+    auto it = std::find_if(owner._components.begin(), owner._components.end(),
+                           [&](const auto& p) { return p.get() == c; });
+    if (it != owner._components.end()) {
+        UnregisterComponent(c);
+        owner._components.erase(it);
     }
 }
 

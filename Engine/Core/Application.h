@@ -96,6 +96,10 @@ public:
     // Deferred to the end of the frame; idempotent.
     void Destroy(SceneObject* object);
     void Destroy(Component* component);
+    // Removes the component at once: its disabled handler (when it was
+    // running), then its destroyed handler, then it is freed before this
+    // returns. For authoring steps; not from a handler of the same object.
+    void DestroyNow(Component* component);
     void KeepAcrossScenes(SceneObject* object);
 
     // First active (enabled, on an object active in the hierarchy) component of type T in the loaded scenes, in creation order.
@@ -161,6 +165,7 @@ private:
     void BringToLife(const std::vector<Handle<SceneObject>>& objects);
     void DoLoadScene(int buildIndex);
     void RunDestruction();
+    void FreeComponent(Component* c);
     void FreeObject(SceneObject* o);
     void RunHooks(FrameStage stage, float arg);
     void ResumeRoutines(bool endOfFrame);

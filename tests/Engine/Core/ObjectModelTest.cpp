@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Engine/Core/AppStatic.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Random.h"
@@ -259,4 +262,39 @@ TEST_F(ObjectModel, FocusAndQuitReachRunningComponents) {
     App().Quit();
     EXPECT_EQ(l->Seen, (std::vector<std::string>{"blur", "focus", "quit"}));
     EXPECT_TRUE(App().IsQuitting());
+}
+
+namespace {
+
+class StopRecorder : public Component {
+public:
+    std::vector<std::string>* Calls = nullptr;
+
+protected:
+    void OnDisable() override { Calls->push_back("disabled"); }
+    void OnDestroyed() override { Calls->push_back("destroyed"); }
+};
+
+}  // namespace
+
+TEST_F(ObjectModel, DestroyNowRemovesAComponentBeforeItReturns) {
+    std::vector<std::string> calls;
+    SceneObject* o = nullptr;
+    StopRecorder* r = nullptr;
+    LoadScene([&](Scene& s) {
+        o = s.CreateObject("O");
+        r = o->AddComponent<StopRecorder>();
+        r->Calls = &calls;
+        o->AddComponent<Marker>();
+    });
+    Handle<StopRecorder> h(r);
+    App().Destroy(r);  // a pending deferred destruction is overtaken, not repeated
+    App().DestroyNow(r);
+    EXPECT_FALSE(h);
+    EXPECT_EQ(o->GetComponent<StopRecorder>(), nullptr);
+    EXPECT_NE(o->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"disabled", "destroyed"}));
+    RunFrames(1);
+    EXPECT_EQ(calls.size(), 2u);
+    App().DestroyNow(nullptr);
 }
