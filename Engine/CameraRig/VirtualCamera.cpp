@@ -43,8 +43,10 @@ void VirtualCamera::OnEnable() {
 void VirtualCamera::OnDisable() { CameraRig::Unregister(this); }
 
 void VirtualCamera::OnAfterFrame() {
-    CameraPose pose = ComputePose();
-    GetTransform().SetPositionAndRotation(pose.Position, pose.Rotation);
+    if (_follow || _lookAt) {
+        const CameraPose pose = ComputePose();
+        GetTransform().SetPositionAndRotation(pose.Position, pose.Rotation);
+    }
     if (CameraRig::Live() != this) return;
     Camera* main = Camera::Main();
     if (!main) return;

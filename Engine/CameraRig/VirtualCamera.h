@@ -19,8 +19,9 @@ struct CameraPose {
 };
 
 // A camera of the camera rig: it does not draw, it says where the main camera
-// should be. After every frame each active virtual camera places its own
-// transform:
+// should be. In its after-frame handler each active virtual camera with a
+// target places its own transform (a target moved by an after-frame handler
+// that runs later is caught up with on the next frame):
 // - with a follow target, at the target's position plus FollowOffset (in world
 //   axes, or turned with the target when FollowOffsetInTargetSpace is set);
 //   without one it stays where it is;

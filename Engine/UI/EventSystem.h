@@ -3,9 +3,10 @@
 
 namespace Engine {
 
-// The scene's input event system: the component that routes pointer input to
-// the UI. A scene is meant to hold exactly one. For now it only marks the
-// object that carries it; pointer routing moves in here later.
+// The scene's input event system. A scene is meant to hold exactly one (the
+// event-system guard removes extra ones). Pointer routing to the UI itself is
+// done by UiSystem for the whole application, so this component only marks
+// the object that carries it.
 class EventSystem : public Component {
 public:
     EventSystem() = default;

@@ -66,6 +66,21 @@ struct UiAlignment {
     constexpr bool operator==(const UiAlignment&) const = default;
 };
 
+// How a block places the blocks on the objects right below it:
+//  None:   each in the whole of the block, independently (the default);
+//  Row:    one after another from left to right;
+//  Column: one after another from top to bottom.
+// In a row or a column each child keeps its size, margins and position
+// offset; its place along the flow comes from the flow, across it from its
+// own alignment. Children without a block (and inactive objects) take no place.
+enum class UiFlow { None = 0, Row = 1, Column = 2 };
+
+// Where the children of a row or column go along it when they do not fill it:
+// packed at the start (left or top), centred, at the end, with the free space
+// between them (a single child is centred), or with equal free space around
+// and between them. A fixed spacing between neighbours comes on top.
+enum class UiJustify { Start = 0, Center = 1, End = 2, SpaceBetween = 3, SpaceEvenly = 4 };
+
 std::ostream& operator<<(std::ostream& out, const Length& length);
 std::ostream& operator<<(std::ostream& out, const Length3& length);
 

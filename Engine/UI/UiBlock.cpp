@@ -49,6 +49,34 @@ void UiBlock::SetAlignment(UiAlignment alignment) {
     MarkLayoutDirty();
 }
 
+void UiBlock::SetChildFlow(UiFlow flow) {
+    const int v = static_cast<int>(flow);
+    if (v < 0 || v > static_cast<int>(UiFlow::Column)) {
+        Log::Error("UI flow value out of range", this);
+        return;
+    }
+    if (_childFlow == flow) return;
+    _childFlow = flow;
+    MarkLayoutDirty();
+}
+
+void UiBlock::SetChildJustify(UiJustify justify) {
+    const int v = static_cast<int>(justify);
+    if (v < 0 || v > static_cast<int>(UiJustify::SpaceEvenly)) {
+        Log::Error("UI flow value out of range", this);
+        return;
+    }
+    if (_childJustify == justify) return;
+    _childJustify = justify;
+    MarkLayoutDirty();
+}
+
+void UiBlock::SetChildSpacing(Length spacing) {
+    if (_childSpacing == spacing) return;
+    _childSpacing = spacing;
+    MarkLayoutDirty();
+}
+
 UiRect UiBlock::Place(const UiRect& parent) const {
     const float pw = parent.Width();
     const float ph = parent.Height();

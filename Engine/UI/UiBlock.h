@@ -22,6 +22,8 @@ public:
     UiBlock() = default;
     ~UiBlock() override = default;
 
+    const UiBlock* AsBlock() const override { return this; }
+
     const Length3& Size() const { return _size; }
     void SetSize(Length3 size);
     void SetWidth(Length width);
@@ -38,6 +40,17 @@ public:
     // "UI alignment value out of range"; that axis is centred instead.
     void SetAlignment(UiAlignment alignment);
 
+    // The placing of the blocks right below this one (see UiFlow). Values
+    // outside the enumerations are refused with the error "UI flow value out
+    // of range" and leave the setting as it was.
+    UiFlow ChildFlow() const { return _childFlow; }
+    void SetChildFlow(UiFlow flow);
+    UiJustify ChildJustify() const { return _childJustify; }
+    void SetChildJustify(UiJustify justify);
+    // Between neighbours of a row or column; a percentage is of this block's width (row) or height (column).
+    Length ChildSpacing() const { return _childSpacing; }
+    void SetChildSpacing(Length spacing);
+
 protected:
     UiRect Place(const UiRect& parent) const override;
 
@@ -46,6 +59,9 @@ private:
     Length3 _position;
     UiMargins _margins;
     UiAlignment _alignment;
+    UiFlow _childFlow = UiFlow::None;
+    UiJustify _childJustify = UiJustify::Start;
+    Length _childSpacing;
 };
 
 }  // namespace Engine

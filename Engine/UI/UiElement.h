@@ -37,6 +37,8 @@ public:
     ~UiElement() override = default;
 
     virtual Kind DrawKind() const { return Kind::Block; }
+    // The element as a block (placed by lengths), or nullptr for one placed otherwise.
+    virtual const class UiBlock* AsBlock() const { return nullptr; }
 
     // A hidden element is neither drawn nor hit, and neither is anything below it.
     bool Visible() const { return _visible; }

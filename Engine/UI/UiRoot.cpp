@@ -46,8 +46,13 @@ UiRoot* UiRoot::Of(const SceneObject& object) {
 
 void UiRoot::OnCreate() { UiSystem::EnsureInstalled(); }
 
-void UiRoot::OnEnable() { UiSystem::MarkLayoutDirty(); }
+UiRoot::UiRoot() {
+    static std::uint64_t made = 0;
+    _creationNumber = ++made;
+}
 
-void UiRoot::OnDisable() { UiSystem::MarkLayoutDirty(); }
+void UiRoot::OnEnable() { UiSystem::RootActive(*this, true); }
+
+void UiRoot::OnDisable() { UiSystem::RootActive(*this, false); }
 
 }  // namespace Engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Math/Vector2.h"
@@ -26,7 +28,7 @@ public:
     float ReferenceHeight = DEFAULT_REFERENCE_HEIGHT;
     int SortOrder = 0;
 
-    UiRoot() = default;
+    UiRoot();
     ~UiRoot() override = default;
 
     // The camera for conversions (see Camera), or nullptr when there is none.
@@ -42,10 +44,16 @@ public:
     // The nearest root at or above the object (active or not), or nullptr.
     static UiRoot* Of(const SceneObject& object);
 
+    // Roots made earlier have smaller numbers (the order among equal sort orders).
+    std::uint64_t CreationNumber() const { return _creationNumber; }
+
 protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    std::uint64_t _creationNumber;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "Engine/Core/AppStatic.h"
@@ -12,7 +13,9 @@
 #include "Engine/Input/PointerDispatch.h"
 #include "Engine/Input/Screen.h"
 #include "Engine/UI/ClipMask.h"
+#include "Engine/Math/MathUtil.h"
 #include "Engine/UI/Interactable.h"
+#include "Engine/UI/UiBlock.h"
 #include "Engine/UI/UiRoot.h"
 
 namespace Engine {
@@ -83,6 +86,7 @@ struct UiState {
     std::vector<UiDrawItem> Draw;
     std::vector<Watched> Watch;
     std::vector<RootWatch> Roots;
+    std::vector<Handle<UiRoot>> ActiveRoots;  // every active root, in no particular order
     // Hit grid over the screen: cell c lists the draw indices of pointer
     // blocking items overlapping it, ascending, in CellItems[CellStart[c] .. CellStart[c + 1]).
     std::vector<std::uint32_t> CellStart;
@@ -116,36 +120,90 @@ struct Context {
     bool Visible = true;
 };
 
+// A child's place along its parent's row or column: the left edge (row) or
+// the top edge (column) of its box with margins, in the parent's reference pixels.
+struct FlowSlot {
+    UiFlow Axis = UiFlow::None;
+    float Start = 0;
+};
+
+// The block's rectangle placed at its slot along the flow (across it as Place put it).
+UiRect PlaceInSlot(const UiBlock& b, const UiRect& parent, const FlowSlot& slot) {
+    const UiRect r = UiElementAccess::Place(b, parent);
+    const UiMargins& m = b.Margins();
+    if (slot.Axis == UiFlow::Row) {
+        const float pw = parent.Width();
+        const float ml = m.Left.Resolve(pw), mr = m.Right.Resolve(pw);
+        const float x0 = slot.Start + ml + b.Position().X.Resolve(pw - ml - mr);
+        return {x0, r.YMin, x0 + r.Width(), r.YMax};
+    }
+    const float ph = parent.Height();
+    const float mb = m.Bottom.Resolve(ph), mt = m.Top.Resolve(ph);
+    const float y1 = slot.Start - mt + b.Position().Y.Resolve(ph - mb - mt);
+    return {r.XMin, y1 - r.Height(), r.XMax, y1};
+}
+
+// The length of the block's box with margins along the flow.
+float OuterLength(const UiBlock& b, const UiRect& parent, UiFlow axis) {
+    const UiRect r = UiElementAccess::Place(b, parent);
+    const UiMargins& m = b.Margins();
+    if (axis == UiFlow::Row) return m.Left.Resolve(parent.Width()) + r.Width() + m.Right.Resolve(parent.Width());
+    return m.Top.Resolve(parent.Height()) + r.Height() + m.Bottom.Resolve(parent.Height());
+}
+
+bool TakesPart(const SceneObject& o, const SceneObject& rootObject) {
+    return o.ActiveInHierarchy() && !o.PendingDestroy() && (&o == &rootObject || !o.GetComponent<UiRoot>());
+}
+
 class Layouter {
 public:
     explicit Layouter(UiState& s) : _s(s) {}
 
-    void Visit(SceneObject& object, const Context& ctx, const SceneObject& rootObject) {
+    void Visit(SceneObject& object, const Context& ctx, const SceneObject& rootObject, const FlowSlot* slot = nullptr) {
         if (!object.ActiveInHierarchy() || object.PendingDestroy()) return;
-        if (&object != &rootObject && object.GetComponent<UiRoot>()) return;  // laid out by its own root
+
+        // One look at each component: elements, masks (every enabled mask
+        // tints; any of them that clips, clips) and roots.
+        _elements.clear();
+        Color tint = ctx.Tint;
+        bool clips = false;
+        for (const auto& c : object.Components()) {
+            if (auto* e = dynamic_cast<UiElement*>(c.get())) {
+                if (!e->PendingDestroy()) _elements.push_back(e);
+            } else if (auto* m = dynamic_cast<ClipMask*>(c.get())) {
+                if (m->Enabled() && !m->PendingDestroy()) {
+                    tint = tint * m->Tint();
+                    clips = clips || m->Clipping();
+                }
+            } else if (&object != &rootObject && dynamic_cast<UiRoot*>(c.get())) {
+                return;  // laid out by its own root
+            }
+        }
+        // _elements is reused by the children: keep this object's own (rarely more than a few).
+        UiElement* few[4];
+        std::vector<UiElement*> many;
+        std::span<UiElement* const> elements;
+        if (_elements.size() <= 4) {
+            std::copy(_elements.begin(), _elements.end(), few);
+            elements = std::span<UiElement* const>(few, _elements.size());
+        } else {
+            many = _elements;
+            elements = many;
+        }
 
         const Transform& t = object.GetTransform();
         const Vector3 scale = t.LocalScale();
         const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
         _s.Watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y});
 
-        // Every enabled mask of the object tints; any of them that clips, clips.
-        Color tint = ctx.Tint;
-        bool clips = false;
-        for (const auto& c : object.Components()) {
-            if (auto* m = dynamic_cast<ClipMask*>(c.get()); m && m->Enabled() && !m->PendingDestroy()) {
-                tint = tint * m->Tint();
-                clips = clips || m->Clipping();
-            }
-        }
-
         Context child = ctx;
         child.Tint = tint;
         bool first = true;
-        for (const auto& c : object.Components()) {
-            auto* e = dynamic_cast<UiElement*>(c.get());
-            if (!e || e->PendingDestroy()) continue;
-            const UiRect local = UiElementAccess::Place(*e, ctx.Parent);
+        const UiBlock* flowBlock = nullptr;
+        for (UiElement* e : elements) {
+            const UiBlock* block = e->AsBlock();
+            const UiRect local = first && slot && block ? PlaceInSlot(*block, ctx.Parent, *slot)
+                                                        : UiElementAccess::Place(*e, ctx.Parent);
             const Mapping map = ctx.Map.ScaledAbout(local.Center(), sx, sy);
             const UiRect screen = map.Apply(local);
             const bool visible = ctx.Visible && e->Visible();
@@ -155,6 +213,7 @@ public:
             if (shown) _s.Draw.push_back({e, e->DrawKind(), screen, ctx.Clip, ctx.Clipped, tint, pixels});
             if (first) {
                 first = false;
+                if (block && block->ChildFlow() != UiFlow::None) flowBlock = block;
                 child.Parent = local;
                 child.Map = map;
                 child.Visible = visible;
@@ -164,11 +223,77 @@ public:
                 }
             }
         }
-        for (Transform* ct : t.Children()) Visit(ct->Object(), child, rootObject);
+        if (!flowBlock) {
+            for (Transform* ct : t.Children()) Visit(ct->Object(), child, rootObject);
+            return;
+        }
+        VisitFlow(t, *flowBlock, child, rootObject);
     }
 
 private:
+    // The children of a row or column, each at its slot.
+    void VisitFlow(const Transform& t, const UiBlock& parentBlock, const Context& child, const SceneObject& rootObject) {
+        const UiFlow axis = parentBlock.ChildFlow();
+        const UiRect& p = child.Parent;
+        std::vector<float> outer(t.Children().size(), 0.0f);
+        std::vector<bool> slotted(t.Children().size(), false);
+        float total = 0;
+        int n = 0;
+        for (std::size_t i = 0; i < t.Children().size(); ++i) {
+            const SceneObject& o = t.Children()[i]->Object();
+            if (!TakesPart(o, rootObject)) continue;
+            const UiBlock* b = FirstBlock(o);
+            if (!b) continue;
+            outer[i] = OuterLength(*b, p, axis);
+            slotted[i] = true;
+            total += outer[i];
+            ++n;
+        }
+        const float axisLength = axis == UiFlow::Row ? p.Width() : p.Height();
+        const float spacing = parentBlock.ChildSpacing().Resolve(axisLength);
+        if (n > 1) total += spacing * static_cast<float>(n - 1);
+        const float free = axisLength - total;
+        float offset = 0, gap = spacing;
+        switch (parentBlock.ChildJustify()) {
+            case UiJustify::Center: offset = free * 0.5f; break;
+            case UiJustify::End: offset = free; break;
+            case UiJustify::SpaceBetween:
+                if (n > 1) {
+                    gap += free / static_cast<float>(n - 1);
+                } else {
+                    offset = free * 0.5f;
+                }
+                break;
+            case UiJustify::SpaceEvenly:
+                offset = free / static_cast<float>(n + 1);
+                gap += offset;
+                break;
+            default: break;
+        }
+        float cursor = axis == UiFlow::Row ? p.XMin + offset : p.YMax - offset;
+        for (std::size_t i = 0; i < t.Children().size(); ++i) {
+            SceneObject& o = t.Children()[i]->Object();
+            if (!slotted[i]) {
+                Visit(o, child, rootObject);
+                continue;
+            }
+            const FlowSlot slot{axis, cursor};
+            Visit(o, child, rootObject, &slot);
+            cursor += axis == UiFlow::Row ? outer[i] + gap : -(outer[i] + gap);
+        }
+    }
+
+    static const UiBlock* FirstBlock(const SceneObject& o) {
+        for (const auto& c : o.Components()) {
+            auto* e = dynamic_cast<const UiElement*>(c.get());
+            if (!e || e->PendingDestroy()) continue;
+            return e->AsBlock();  // the first element decides
+        }
+        return nullptr;
+    }
+
     UiState& _s;
+    std::vector<UiElement*> _elements;
 };
 
 void BuildGrid(UiState& s) {
@@ -183,7 +308,7 @@ void BuildGrid(UiState& s) {
     std::vector<Span> spans(s.Draw.size(), Span{1, 1, 0, 0});
     const auto cell = [](float v, float size) {
         const float c = std::floor(v / size);
-        return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(GRID - 1)));
+        return std::clamp(Math::CheckedToInt(c), 0, GRID - 1);
     };
     for (std::size_t i = 0; i < s.Draw.size(); ++i) {
         const UiDrawItem& d = s.Draw[i];
@@ -220,8 +345,13 @@ void Layout(UiState& s) {
 }
 
 void LayOutRoots(UiState& s) {
-    std::vector<UiRoot*> roots = Application::Current().FindAll<UiRoot>();
-    std::stable_sort(roots.begin(), roots.end(), [](UiRoot* a, UiRoot* b) { return a->SortOrder < b->SortOrder; });
+    std::vector<UiRoot*> roots;
+    for (const Handle<UiRoot>& h : s.ActiveRoots) {
+        if (UiRoot* r = h.Get(); r && r->IsActiveAndEnabled()) roots.push_back(r);
+    }
+    std::sort(roots.begin(), roots.end(), [](const UiRoot* a, const UiRoot* b) {
+        return a->SortOrder != b->SortOrder ? a->SortOrder < b->SortOrder : a->CreationNumber() < b->CreationNumber();
+    });
     const UiRect screen{0, 0, static_cast<float>(s.ScreenW), static_cast<float>(s.ScreenH)};
     Layouter layouter(s);
     for (UiRoot* root : roots) {
@@ -404,8 +534,8 @@ UiElement* UiSystem::HitTest(Vector2 p) {
     if (!(p.x >= 0) || !(p.y >= 0) || p.x >= static_cast<float>(s.ScreenW) || p.y >= static_cast<float>(s.ScreenH)) {
         return nullptr;
     }
-    const int cx = std::min(GRID - 1, static_cast<int>(p.x / s.CellW));
-    const int cy = std::min(GRID - 1, static_cast<int>(p.y / s.CellH));
+    const int cx = std::min(GRID - 1, Math::CheckedToInt(p.x / s.CellW));
+    const int cy = std::min(GRID - 1, Math::CheckedToInt(p.y / s.CellH));
     const int c = cy * GRID + cx;
     for (std::uint32_t i = s.CellStart[c + 1]; i-- > s.CellStart[c];) {
         const UiDrawItem& d = s.Draw[s.CellItems[i]];
@@ -441,6 +571,17 @@ bool UiSystem::RoutePress(const PointerState& state) {
     Deliver(UiEventType::Press, state.Position);
     if (s.Active && !s.ClickOnRelease) Deliver(UiEventType::Click, state.Position);
     return true;
+}
+
+void UiSystem::RootActive(UiRoot& root, bool active) {
+    if (!Application::HasCurrent()) return;
+    UiState& s = State();
+    auto& list = s.ActiveRoots;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Handle<UiRoot>& h) { return !h.Get() || h.Get() == &root; }),
+               list.end());
+    if (active) list.emplace_back(&root);
+    s.Dirty = true;
 }
 
 void UiSystem::NoteInactive(const Component& component) {

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class UiRoot;
+
 // One element to draw, as the layout left it.
 struct UiDrawItem {
     UiElement* Element = nullptr;
@@ -52,10 +54,17 @@ public:
     // pointer, inside every clip mask above it; nullptr when there is none.
     static UiElement* HitTest(Vector2 screenPoint);
 
+    // True when a press at the screen point would stop at the UI (HitTest finds an element);
+    // for code that polls the pointer itself and must leave presses on the UI alone.
+    static bool IsPointerOverUi(Vector2 screenPoint) { return HitTest(screenPoint) != nullptr; }
+
     // The press routing: true when the UI took the press.
     static bool RoutePress(const PointerState& state);
     // The element that took the current press, or nullptr.
     static UiElement* PressedElement();
+
+    // Called by roots when they start and stop being active.
+    static void RootActive(UiRoot& root, bool active);
 
     // Called by elements and interactables when they stop being active: the
     // press they take part in (as its element or its interactable) is

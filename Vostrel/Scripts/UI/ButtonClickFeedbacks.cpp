@@ -1,5 +1,6 @@
 #include "Vostrel/Scripts/UI/ButtonClickFeedbacks.h"
 
+#include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Tween/Tweens.h"
 #include "Vostrel/VostrelHaptics/Scripts/Haptics.h"
@@ -11,6 +12,7 @@ using VostrelHaptics::Scripts::Haptics;
 
 void ButtonClickFeedbacks::OnCreate() {
     _block = Object().GetComponent<Engine::UiBlock>();
+    if (!_block.Get()) Engine::Log::Error("ButtonClickFeedbacks needs a UI block on its object", this);
     _restScale = GetTransform().LocalScale();
 }
 

@@ -10,6 +10,8 @@ namespace Vostrel::Scripts::UI {
 // object to 95 % of its rest scale at once with a soft vibration; a release
 // or a cancel springs it back to the rest scale in 0.15 s (out-back ease,
 // overshoot 6) with a light one. The rest scale is the local scale at creation.
+// Without a UI block on its object it logs the error "ButtonClickFeedbacks
+// needs a UI block on its object" and registers nothing.
 class ButtonClickFeedbacks : public Engine::Component {
 public:
     static constexpr float PRESSED_SCALE = 0.95f;

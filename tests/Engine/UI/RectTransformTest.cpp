@@ -56,7 +56,8 @@ class RectTransformLayout : public TestSupport::AppFixture,
                             public ::testing::WithParamInterface<std::tuple<AnchorCase, ScreenSize>> {};
 
 TEST_P(RectTransformLayout, LandsOnItsScreenRectangle) {
-    const auto& [c, screen] = GetParam();
+    const auto& c = std::get<0>(GetParam());
+    const auto& screen = std::get<1>(GetParam());
     Screen::SetSize(screen.Width, screen.Height);
     RectTransform* rect = nullptr;
     LoadScene([&](Scene& s) {

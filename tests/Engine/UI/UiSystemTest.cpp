@@ -373,6 +373,7 @@ protected:
 };
 
 TEST_F(UiOverColliderTest, AClickOnABlockOverAPartReachesOnlyTheBlock) {
+    EXPECT_TRUE(UiSystem::IsPointerOverUi(TestSupport::PointerDriver::ToScreen(TestSupport::PartTop(*Part, Assets.Options))));
     Pointer->Press(TestSupport::PartTop(*Part, Assets.Options));
     EXPECT_FALSE(Assets.IsHoldingMergable->Value());
     Pointer->Hold(5);

@@ -140,6 +140,14 @@ TEST_F(VostrelButtonTest, AButtonWithoutAUiBlockLogsAndRegistersNothing) {
     EXPECT_FALSE(Button->Interactable);
 }
 
+TEST_F(VostrelButtonTest, FeedbackWithoutAUiBlockLogsAndRegistersNothing) {
+    LoadScene([&](Scene& s) {
+        UiKitTest::UiKitScene ui(s);
+        s.CreateObject("Bare", ui.Root())->AddComponent<ButtonClickFeedbacks>();
+    });
+    EXPECT_TRUE(Logs().Has(LogLevel::Error, "ButtonClickFeedbacks needs a UI block on its object"));
+}
+
 TEST_F(VostrelButtonTest, TheFeedbackAlreadyOnTheObjectIsReused) {
     LoadScene([&](Scene& s) {
         UiKitTest::UiKitScene ui(s);

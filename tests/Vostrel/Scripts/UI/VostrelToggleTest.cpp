@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Input/ScriptedPointer.h"
 #include "Engine/Render/Animator.h"
 #include "Support/AppFixture.h"
 #include "UiKitScene.h"
@@ -73,6 +74,19 @@ TEST_F(VostrelToggleTest, AToggleEnabledWithItsStateOnShowsItAtOnceAndKeepsItWhi
     Flag->SetValue(true);
     Toggle->Object().SetActive(true);
     EXPECT_TRUE(Shown());
+}
+
+TEST_F(VostrelToggleTest, AClickDoesNotFlipTheToggleByItself) {
+    Load(VostrelToggle::ToggleType::Manual);
+    RunFrames(1);
+    ScriptedPointer::Tap(UiKitTest::CentreOf(0));
+    RunFrames(1);
+    EXPECT_FALSE(Toggle->IsOn());
+    Toggle->OnClick.Add(Toggle, &VostrelToggle::Toggle);  // what scene data does
+    ScriptedPointer::Tap(UiKitTest::CentreOf(0));
+    RunFrames(1);
+    EXPECT_TRUE(Toggle->IsOn());
+    EXPECT_EQ(Heard, Strings{"on list"});
 }
 
 TEST_F(VostrelToggleTest, WithoutAnAnimatorTheStateStillWorks) {
