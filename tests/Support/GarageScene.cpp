@@ -12,6 +12,7 @@
 #include "Engine/Pool/ObjectPool.h"
 #include "Engine/UI/TextBlock.h"
 #include "Scripts/PhysicsMergeSystem/PartMeshRenderer.h"
+#include "Support/GaragePanel.h"
 #include "Scripts/PhysicsMergeSystem/StatHolderListSetter.h"
 #include "Vostrel/Scripts/Audio/AudioPlayer.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
@@ -103,6 +104,7 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
     g.MergeParticle = MakeEffect(app, "MergeParticle", g.Effects, true);
     g.DropParticle = MakeEffect(app, "DropToSlotParticle", g.Effects, false);
     g.MergeClip = assets.Create<Engine::AudioClip>("MergeClip", 0.5f);
+    MakeGaragePanelAssets(app, g);
 
     // Part data and templates, level by level, Body, Engine, Wheel within a level.
     const GarageAssets shared = g;  // what the templates need (pointers to assets of this run)
@@ -252,6 +254,8 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
         buyer->OnBuySuccess.Add<PhysicsMergeSystem::MergableObjectSpawner>(
             spawner, [](PhysicsMergeSystem::MergableObjectSpawner& sp) { sp.SpawnObject(); }, "SpawnObject");
         assets.BuyerRef->SetValue(buyer);
+
+        if (o.WithPanel) BuildGaragePanel(s, assets);
     };
 }
 

@@ -25,6 +25,7 @@
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Camera.h"
+#include "Scripts/CarSystem/CarStatsSo.h"
 #include "Scripts/CustomRefValues/BuyerRef.h"
 #include "Scripts/CustomRefValues/MergableObjectListRef.h"
 #include "Scripts/CustomRefValues/MergeTableRef.h"
@@ -40,7 +41,9 @@
 #include "Scripts/PhysicsMergeSystem/MergeTable.h"
 #include "Scripts/PhysicsMergeSystem/StatHolder.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
+#include "Vostrel/Scripts/ReferenceValue/Float01Ref.h"
 #include "Vostrel/Scripts/ReferenceValue/IntRef.h"
+#include "Vostrel/Scripts/ReferenceValue/TransformRef.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEvent.h"
 #include "Vostrel/Scripts/UI/Buyer.h"
 #include "Vostrel/Vostrel-Upgradables/Scripts/IncrementalValue.h"
@@ -74,6 +77,8 @@ struct GarageOptions {
     bool WithCar = true;
     bool WithCamera = true;
     Engine::Vector3 CameraPosition{0.0f, 12.0f, 1.0f};
+    // The car panel: power bars, race button and slot labels (GaragePanel.h).
+    bool WithPanel = false;
 };
 
 // Counts of the effect copies lent out (their templates take them back after a second).
@@ -100,6 +105,14 @@ struct GarageAssets {
     Engine::Template* DropParticle = nullptr;
     Engine::AudioClip* MergeClip = nullptr;
     std::shared_ptr<GarageEffects> Effects = std::make_shared<GarageEffects>();
+    // The car panel's (GaragePanel.h): the car stats, the power bars' values,
+    // the race button's click and the slot labels' anchors (set when the panel is built).
+    CarSystem::CarStatsSo* CarStats = nullptr;
+    Vostrel::Scripts::ReferenceValue::Float01Ref* SpeedRatio = nullptr;
+    Vostrel::Scripts::ReferenceValue::Float01Ref* WeightRatio = nullptr;
+    Vostrel::Scripts::ReferenceValue::Float01Ref* AccelerationRatio = nullptr;
+    Vostrel::Scripts::ScriptableEvent::GameEvent* RaceButtonClicked = nullptr;
+    std::map<PhysicsMergeSystem::MergableObjectCategory, Vostrel::Scripts::ReferenceValue::TransformRef*> SlotLabelAnchors;
 
     PhysicsMergeSystem::MergableObjectData* Data(PhysicsMergeSystem::MergableObjectCategory category, int level) const;
 };
