@@ -66,8 +66,10 @@ void MakeGaragePanelAssets(Engine::Application& app, GarageAssets& g) {
 }
 
 void BuildGaragePanel(Engine::Scene& s, const GarageAssets& assets) {
-    // The anchors ride on the car model, above each slot's model.
-    SceneObject* carModel = s.FindObject("CarModel");
+    // The anchors ride on the car, above each slot's model: on the displayed
+    // car's turntable when there is one, else on the car model.
+    SceneObject* carModel = s.FindObject("VisualCar");
+    if (!carModel) carModel = s.FindObject("CarModel");
     for (MergableObjectCategory c : CATEGORIES) {
         SceneObject* anchor = s.CreateObject(Name(c) + "LevelTextAnchor", carModel);
         const Engine::Vector3 top = CarModelTop(assets.Options, c);

@@ -3,7 +3,8 @@
 // three power bars at the top of the screen following the car's speed,
 // weight and acceleration, the race button at the bottom (its click raises
 // GarageAssets::RaceButtonClicked), and one label per car slot that follows
-// an anchor above the slot's car model.
+// an anchor above the slot's car model (on the displayed car's turntable with
+// WithCarDisplay, so the labels turn with it).
 //
 // UI layout on the default portrait screen (one reference pixel is one screen
 // pixel): the bars are 600 x 60 blocks stacked from the top-left corner

@@ -104,6 +104,7 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
     g.MergeParticle = MakeEffect(app, "MergeParticle", g.Effects, true);
     g.DropParticle = MakeEffect(app, "DropToSlotParticle", g.Effects, false);
     g.MergeClip = assets.Create<Engine::AudioClip>("MergeClip", 0.5f);
+    if (options.WithCarDisplay) g.CarDisplay = MakeCarDisplayAssets(app, options.MaxLevel);
     MakeGaragePanelAssets(app, g);
 
     // Part data and templates, level by level, Body, Engine, Wheel within a level.
@@ -226,6 +227,7 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
                 linker->TargetCategory = c;
                 linker->IsMergeTutorialActive = assets.IsMergeTutorialActive;
             }
+            if (o.WithCarDisplay) BuildGarageCarDisplay(s, car, assets);
         }
 
         auto* spawner = s.CreateObject("Spawner")->AddComponent<PhysicsMergeSystem::MergableObjectSpawner>();

@@ -40,6 +40,7 @@
 #include "Scripts/PhysicsMergeSystem/MergableObjectSpawner.h"
 #include "Scripts/PhysicsMergeSystem/MergeTable.h"
 #include "Scripts/PhysicsMergeSystem/StatHolder.h"
+#include "Support/GarageCarDisplay.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/ReferenceValue/Float01Ref.h"
 #include "Vostrel/Scripts/ReferenceValue/IntRef.h"
@@ -76,6 +77,8 @@ struct GarageOptions {
     bool SlotsStartFilled = false;
     bool WithCar = true;
     bool WithCamera = true;
+    // The displayed car with its level models, ghost parts and turntable (GarageCarDisplay.h).
+    bool WithCarDisplay = false;
     Engine::Vector3 CameraPosition{0.0f, 12.0f, 1.0f};
     // The car panel: power bars, race button and slot labels (GaragePanel.h).
     bool WithPanel = false;
@@ -105,6 +108,8 @@ struct GarageAssets {
     Engine::Template* DropParticle = nullptr;
     Engine::AudioClip* MergeClip = nullptr;
     std::shared_ptr<GarageEffects> Effects = std::make_shared<GarageEffects>();
+    // With WithCarDisplay.
+    CarDisplayAssets CarDisplay;
     // The car panel's (GaragePanel.h): the car stats, the power bars' values,
     // the race button's click and the slot labels' anchors (set when the panel is built).
     CarSystem::CarStatsSo* CarStats = nullptr;
