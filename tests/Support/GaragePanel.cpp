@@ -37,6 +37,9 @@ VostrelProgressBar* MakeBar(Engine::Scene& s, SceneObject* parent, const std::st
     auto* background = s.CreateObject("Background", bar)->AddComponent<Engine::ImageBlock>();
     auto* fill = s.CreateObject("Fill", &background->Object())->AddComponent<Engine::ImageBlock>();
     fill->SetAlignment({HorizontalAlignment::Left, VerticalAlignment::Center});
+    // The bars only show: a swipe over them still turns the car.
+    background->SetBlocksPointer(false);
+    fill->SetBlocksPointer(false);
     auto* progress = bar->AddComponent<VostrelProgressBar>();
     progress->Source = VostrelProgressBar::ProgressSource::RefValue;
     progress->Reference = value;

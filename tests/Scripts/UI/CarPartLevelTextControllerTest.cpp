@@ -192,6 +192,25 @@ TEST_F(SlotLabel, FollowsTheCarUnlessAPartIsHeld) {
     ExpectLabelsOnAnchors("first frame after the release");
 }
 
+TEST_F(SlotLabel, OnTheDisplayedCarTheyTurnWithASwipe) {
+    TestSupport::GarageOptions options;
+    options.WithCarDisplay = true;
+    LoadPanelGarage(options);
+    ExpectLabelsOnAnchors("at start");
+    const Engine::Vector2 wheelBefore = LabelAt(WHEEL);
+
+    // A horizontal swipe across the screen beyond the car, over the power bars.
+    Pointer->Press({-2.5f, 0.0f, 6.8f});
+    Pointer->MoveTo({2.0f, 0.0f, 6.8f}, 10);
+    Pointer->Release();
+    ASSERT_GT(Engine::Vector3::Distance(Assets.SlotLabelAnchors.at(WHEEL)->Value()->Position(),
+                                        TestSupport::CarModelTop(Options, WHEEL) +
+                                            Engine::Vector3(0.0f, TestSupport::PANEL_LABEL_ANCHOR_RISE, 0.0f)),
+              0.1f);
+    EXPECT_GT((LabelAt(WHEEL) - wheelBefore).Magnitude(), 10.0f);
+    ExpectLabelsOnAnchors("after the swipe");
+}
+
 // --- missing pieces ----------------------------------------------------------
 
 TEST_F(SlotLabel, WithoutAnAnchorItIsLoggedOnceUntilTheAnchorIsBack) {
