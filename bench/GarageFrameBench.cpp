@@ -7,13 +7,15 @@
 // same 100 boxes on the same table stepped by the physics library alone,
 // one step of 0.02 s per iteration, with the engine's world settings.
 //
-// WholeGarageFrame100Parts/panel_and_car:0 is the same garage without the panel
-// and the displayed car, for their share of the difference.
+// WholeGarageFrame100Parts/garage:1 is the figure; garage:2 is the same
+// garage with a full car (no label pulses), garage:0 the garage without the
+// panel and the displayed car, for their share of the difference.
 //
 // Each garage frame is 0.02 s of real time, so it holds exactly one physics
 // step as one baseline iteration does; both settle for the same 250 steps
-// first, so the boxes and parts have fallen asleep alike. The car's slots are
-// empty, so the three slot labels pulse and show "DROP HERE!", the ghost
+// first, so the boxes and parts have fallen asleep alike. In the figure the
+// car's slots are empty, as on a first visit: the three slot labels pulse and
+// show "DROP HERE!" (so the UI is laid out again every frame), the ghost
 // parts show and the race button stays closed.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -104,8 +106,10 @@ void BareBulletPhysicsFrame100Boxes(benchmark::State& state) {
 }
 BENCHMARK(BareBulletPhysicsFrame100Boxes);
 
-// Argument 1: the whole garage (panel and displayed car); 0: the same garage
-// without them, to tell their share of the frame from the rest of the garage's.
+// Argument 1: the whole garage (panel and displayed car) with an empty car;
+// 2: the same with a full car (every slot holding a level-1 part); 0: the
+// garage without panel and displayed car, to tell their share of the frame
+// from the rest of the garage's.
 void WholeGarageFrame100Parts(benchmark::State& state) {
     const bool whole = state.range(0) != 0;
     Engine::Log::SetEcho(false);
@@ -122,6 +126,7 @@ void WholeGarageFrame100Parts(benchmark::State& state) {
     garageOptions.CarZ = TABLE_HALF + 2.0f;
     garageOptions.WithPanel = whole;
     garageOptions.WithCarDisplay = whole;
+    garageOptions.SlotsStartFilled = state.range(0) == 2;
     const TestSupport::GarageAssets assets = TestSupport::MakeGarageAssets(app, garageOptions);
     app.RegisterScene(0, "Garage", TestSupport::GarageSceneBuilder(assets));
     app.LoadSceneNow(0);
@@ -176,6 +181,6 @@ void WholeGarageFrame100Parts(benchmark::State& state) {
         static_cast<double>(Engine::UiSystem::LayoutCount() - layoutsBefore), benchmark::Counter::kAvgIterations);
     state.counters["draw_items"] = static_cast<double>(Engine::UiSystem::DrawList().size());
 }
-BENCHMARK(WholeGarageFrame100Parts)->ArgName("panel_and_car")->Arg(1)->Arg(0);
+BENCHMARK(WholeGarageFrame100Parts)->ArgName("garage")->Arg(1)->Arg(2)->Arg(0);
 
 }  // namespace

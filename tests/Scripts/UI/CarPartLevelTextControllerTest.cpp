@@ -275,5 +275,24 @@ TEST_F(SlotLabel, WithoutATextBlockItIsLoggedOnceAndStillFollowsTheCar) {
     EXPECT_NE(P.Label(ENGINE)->Object().GetComponent<Engine::UiBlock>()->Position(), Engine::Length3());
 }
 
+TEST_F(SlotLabel, WithoutItsLevelValuesItIsLoggedAndFollowsNothing) {
+    ErrorsExpected = true;
+    LoadPanelGarage({}, [&] {
+        P.Label(WHEEL)->PartLevel = {};
+        P.Label(ENGINE)->BodyPart = {};
+    });
+    EXPECT_EQ(Logs().Texts(Engine::LogLevel::Error),
+              (std::vector<std::string>{CarPartLevelTextController::NO_LEVEL_ERROR,
+                                        CarPartLevelTextController::NO_BODY_LEVEL_ERROR}));
+    EXPECT_EQ(Text(WHEEL)->Text(), "");
+    // The engine label still follows its own slot, and only it.
+    Level(ENGINE)->SetValue(2);
+    EXPECT_EQ(Text(ENGINE)->Text(), "LEVEL 2");
+    Level(BODY)->SetValue(-1);
+    EXPECT_EQ(Text(ENGINE)->Text(), "LEVEL 2");
+    EXPECT_EQ(Text(WHEEL)->Text(), "");
+    ExpectLabelsOnAnchors("without level values");
+}
+
 }  // namespace
 }  // namespace GarageTest
