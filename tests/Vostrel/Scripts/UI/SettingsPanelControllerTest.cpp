@@ -1,6 +1,8 @@
 // The settings panel: its rows loaded before the first frame, showing and hiding.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "SettingsFixture.h"
 
 using namespace SettingsTest;
@@ -38,6 +40,16 @@ TEST_F(SettingsPanelControllerTest, ShowingAndHidingThePanelLoadsAndSavesNothing
     Controller->SetPanelActive(true);
     EXPECT_FALSE(Toggles[0]->IsOn());
     EXPECT_EQ(FileBytes("Sound"), BOM + "true");
+}
+
+TEST_F(SettingsPanelControllerTest, ARowWhoseAssetObserverThrowsIsLoggedAndTheNextRowStillLoads) {
+    Write("Sound", BOM + "false");
+    Load({{"Haptics", true}, {"Sound"}});
+    Flag->OnValueChanged.Add([] { throw std::runtime_error("observer failed"); });
+    RunFrames(1);
+    EXPECT_TRUE(Logs().Has(LogLevel::Error, "observer failed"));
+    EXPECT_TRUE(Flag->Value());
+    EXPECT_FALSE(Toggles[1]->IsOn());
 }
 
 }  // namespace

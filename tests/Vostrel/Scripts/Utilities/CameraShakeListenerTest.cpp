@@ -11,6 +11,8 @@
 #include "Engine/CameraRig/VirtualCamera.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Math/Quaternion.h"
+#include "Engine/Render/Camera.h"
 #include "Support/AppFixture.h"
 #include "Vostrel/Scripts/Utilities/CameraShakeSource.h"
 
@@ -168,3 +170,20 @@ TEST_P(CameraShakeSetupTest, ChecksItsCameraAtCreationAndStillRegisters) {
 
 INSTANTIATE_TEST_SUITE_P(Setups, CameraShakeSetupTest, ::testing::ValuesIn(SETUP_CASES),
                          [](const auto& info) { return info.param.Name; });
+
+TEST_F(CameraShakeListenerTest, TheMainCameraShakesAndSettlesBackOnItsPose) {
+    auto* main = App().CreateObject("main")->AddComponent<Camera>();
+    main->TaggedMain = true;
+    auto* source = MakeAsset<CameraShakeSource>("shake");
+    source->Duration = 1;
+    CameraNoise* noise = MakeShakeCamera(source);
+    noise->GetTransform().SetPosition({0, 2, -5});
+    RunFrames(1);
+    EXPECT_EQ(main->GetTransform().Position(), (Vector3{0, 2, -5}));
+    source->Shake();
+    RunSeconds(0.25f);
+    EXPECT_GT(Vector3::Distance(main->GetTransform().Position(), {0, 2, -5}), 1e-3f);
+    RunSeconds(1);
+    EXPECT_EQ(main->GetTransform().Position(), (Vector3{0, 2, -5}));
+    EXPECT_TRUE(Quaternion::ApproxEqual(main->GetTransform().Rotation(), Quaternion::Identity(), 1e-6f));
+}
