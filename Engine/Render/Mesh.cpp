@@ -22,7 +22,7 @@ bool MeshData::IsValid() const {
     for (const BlendShape& b : BlendShapes) {
         if (b.Deltas.size() != Positions.size()) return false;
     }
-    return true;
+    return VertexBones.empty() || VertexBones.size() == Positions.size();
 }
 
 int Mesh::BlendShapeIndex(const std::string& name) const {

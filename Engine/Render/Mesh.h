@@ -23,14 +23,18 @@ struct MeshData {
     std::vector<Vector3> Normals;
     std::vector<std::uint32_t> Indices;
     std::vector<BlendShape> BlendShapes;
+    // Rigid skinning, for skinned meshes: empty, or one bone index per vertex.
+    // A vertex with bone b is given in the space of bone b of its renderer and
+    // moves with it; -1 keeps it in the renderer's own space.
+    std::vector<int> VertexBones;
 
     int VertexCount() const { return static_cast<int>(Positions.size()); }
     int TriangleCount() const { return static_cast<int>(Indices.size() / 3); }
     // The smallest box around every vertex (a zero box at the origin when empty).
     Bounds LocalBounds() const;
     // True when normals match positions one to one, the index count is a
-    // multiple of 3, every index names a vertex and every blend shape has one
-    // delta per vertex.
+    // multiple of 3, every index names a vertex, every blend shape has one
+    // delta per vertex and the bone list is empty or has one entry per vertex.
     bool IsValid() const;
 };
 

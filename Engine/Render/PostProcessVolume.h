@@ -8,7 +8,7 @@ namespace Engine {
 // The post-processing the picture gets after every active volume blended.
 struct PostProcessState {
     float MotionBlurIntensity = 0.0f;
-    int MotionBlurSamples = 8;
+    int MotionBlurSamples = 8;  // a count does not blend: that of the last volume of weight 0.5 or more
     float LensDistortionIntensity = 0.0f;
     float LensDistortionScale = 1.0f;
 };

@@ -33,4 +33,20 @@ std::vector<Vector3> SkinnedMeshRenderer::BlendedPositions() const {
     return out;
 }
 
+std::vector<Vector3> SkinnedMeshRenderer::WorldPositions() const {
+    std::vector<Vector3> out = BlendedPositions();
+    const Mesh* mesh = SharedMesh.Get();
+    if (!mesh) return out;
+    const std::vector<int>& bones = mesh->Data.VertexBones;
+    const Transform& own = GetTransform();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Transform* space = &own;
+        if (i < bones.size() && bones[i] >= 0 && static_cast<std::size_t>(bones[i]) < Bones.size()) {
+            if (const Transform* bone = Bones[static_cast<std::size_t>(bones[i])].Get()) space = bone;
+        }
+        out[i] = space->TransformPoint(out[i]);
+    }
+    return out;
+}
+
 }  // namespace Engine

@@ -29,6 +29,10 @@ public:
     // The mesh's vertex positions with every blend shape applied at its weight
     // (empty without a mesh).
     std::vector<Vector3> BlendedPositions() const;
+    // The blended positions placed in the world: each vertex through its bone
+    // (MeshData::VertexBones), or through this renderer's transform when it has
+    // none or its bone is missing or gone.
+    std::vector<Vector3> WorldPositions() const;
 
 private:
     std::vector<float> _weights;

@@ -83,7 +83,7 @@ bool MergableObject::TutorialActive() const {
 void MergableObject::OnCreate() {
     DraggableCore::OnCreate();
     _partMeshes.clear();
-    for (PartMeshRenderer* mesh : Object().GetComponentsInChildren<PartMeshRenderer>(true)) _partMeshes.emplace_back(mesh);
+    for (Engine::MeshRenderer* mesh : Object().GetComponentsInChildren<Engine::MeshRenderer>(true)) _partMeshes.emplace_back(mesh);
 }
 
 void MergableObject::OnEnable() {
@@ -232,8 +232,8 @@ void MergableObject::MoveToTable() {
 }
 
 void MergableObject::SetMeshesActivity(bool activity) {
-    for (const Engine::Handle<PartMeshRenderer>& h : _partMeshes) {
-        PartMeshRenderer* mesh = h.Get();
+    for (const Engine::Handle<Engine::MeshRenderer>& h : _partMeshes) {
+        Engine::MeshRenderer* mesh = h.Get();
         if (!mesh) continue;
         Engine::SceneObject& owner = mesh->Object();
         if (&owner != &Object() && owner.GetComponent<Engine::TextBlock>()) {

@@ -6,6 +6,7 @@
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Template.h"
 #include "Engine/Physics/Collider.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Tween/TweenHandle.h"
 #include "Engine/UI/TextBlock.h"
 #include "Scripts/DragAndDropSystem/DraggableCore.h"
@@ -13,7 +14,6 @@
 #include "Scripts/PhysicsMergeSystem/MergableObjectCategory.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectData.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectLibrary.h"
-#include "Scripts/PhysicsMergeSystem/PartMeshRenderer.h"
 #include "Vostrel/Scripts/Audio/AudioPlayer.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEvent.h"
@@ -155,7 +155,7 @@ private:
     Engine::Handle<DragAndDropSystem::DropArea> _currentDropArea;
     bool _isMerging = false;
     bool _isMergePending = false;
-    std::vector<Engine::Handle<PartMeshRenderer>> _partMeshes;
+    std::vector<Engine::Handle<Engine::MeshRenderer>> _partMeshes;
     Engine::Handle<Engine::Collider> _dropInfo;
     // The running drop move or way back to the table.
     Engine::TweenHandle _moveTween;

@@ -2,20 +2,21 @@
 
 #include <string>
 
-#include "Engine/Core/Routine.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Input/PointerDispatch.h"
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/RigidBody.h"
-#include "Engine/Pool/ObjectPool.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/ParticleSystem.h"
+#include "Engine/Render/Primitives.h"
 #include "Engine/UI/TextBlock.h"
-#include "Scripts/PhysicsMergeSystem/PartMeshRenderer.h"
 #include "Support/GaragePanel.h"
 #include "Scripts/PhysicsMergeSystem/StatHolderListSetter.h"
 #include "Vostrel/Scripts/Audio/AudioPlayer.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
+#include "Vostrel/Scripts/Utilities/ParticleDespawner.h"
 
 namespace TestSupport {
 namespace {
@@ -30,8 +31,8 @@ constexpr float EFFECT_SECONDS = 1.0f;
 constexpr float CAR_MODEL_HEIGHT = 1.0f;
 constexpr float SLOT_HEIGHT = 0.3f;
 
-// An effect copy: counts its lend and goes back to the pool after a second.
-class EffectStub : public Engine::Component {
+// Counts the lends of an effect copy.
+class EffectCounter : public Engine::Component {
 public:
     std::shared_ptr<GarageEffects> Effects;
     bool IsMerge = false;
@@ -39,13 +40,6 @@ public:
 protected:
     void OnEnable() override {
         if (Effects) ++(IsMerge ? Effects->MergeParticles : Effects->DropParticles);
-        StartRoutine(ReturnLater());
-    }
-
-private:
-    Engine::Routine ReturnLater() {
-        co_await Engine::WaitForSeconds{EFFECT_SECONDS};
-        Engine::ObjectPool::TakeBack(&Object());
     }
 };
 
@@ -62,9 +56,23 @@ Engine::Template* MakeEffect(Engine::Application& app, const std::string& name, 
                              bool isMerge) {
     return app.Assets().Create<Engine::Template>(name, [name, effects, isMerge](Engine::Scene& s) {
         SceneObject* o = s.CreateObject(name);
-        auto* stub = o->AddComponent<EffectStub>();
-        stub->Effects = effects;
-        stub->IsMerge = isMerge;
+        auto* counter = o->AddComponent<EffectCounter>();
+        counter->Effects = effects;
+        counter->IsMerge = isMerge;
+        // One burst of sparks; the last of them dies EFFECT_SECONDS after the lend at the latest.
+        auto* sparks = o->AddComponent<Engine::ParticleSystem>();
+        sparks->Looping = false;
+        sparks->Duration = 0.25f;
+        sparks->RateOverTime = 0.0f;
+        sparks->Bursts = {{0.0f, 12}};
+        sparks->MaxParticles = 12;
+        sparks->StartLifetime = {0.5f, EFFECT_SECONDS - 0.25f};
+        sparks->StartSpeed = {1.0f, 2.0f};
+        sparks->StartSize = 0.08f;
+        sparks->GravityModifier = 0.5f;
+        sparks->SimulationSpace = Engine::ParticleSpace::World;
+        sparks->StopAction = Engine::ParticleStopAction::Callback;
+        o->AddComponent<Vostrel::Scripts::Utilities::ParticleDespawner>();
         return o;
     });
 }
@@ -104,6 +112,9 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
     g.MergeParticle = MakeEffect(app, "MergeParticle", g.Effects, true);
     g.DropParticle = MakeEffect(app, "DropToSlotParticle", g.Effects, false);
     g.MergeClip = assets.Create<Engine::AudioClip>("MergeClip", 0.5f);
+    g.PartMesh = assets.Create<Engine::Mesh>("PartBox", Engine::Primitives::Box(
+                                                             Vector3(options.PartSize, options.PartSize, options.PartSize)));
+    g.PartMaterial = assets.Create<Engine::Material>("PartPaint");
     if (options.WithCarDisplay) g.CarDisplay = MakeCarDisplayAssets(app, options.MaxLevel);
     MakeGaragePanelAssets(app, g);
 
@@ -126,14 +137,14 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
                     root->SetLayer(GarageOptions::PART_LAYER);
                     root->AddComponent<Engine::BoxCollider>(Vector3(o.PartSize, o.PartSize, o.PartSize));
                     root->AddComponent<Engine::RigidBody>();
-                    root->AddComponent<PhysicsMergeSystem::PartMeshRenderer>();
+                    root->AddComponent<Engine::MeshRenderer>(shared.PartMesh, shared.PartMaterial);
                     auto* audio = root->AddComponent<Vostrel::Scripts::Audio::AudioPlayer>();
                     audio->Clips.emplace_back(shared.MergeClip);
 
                     SceneObject* labelObject = s.CreateObject("LevelLabel", root);
                     labelObject->GetTransform().SetLocalPosition({0.0f, o.PartSize * 0.5f + 0.01f, 0.0f});
                     auto* label = labelObject->AddComponent<Engine::TextBlock>();
-                    labelObject->AddComponent<PhysicsMergeSystem::PartMeshRenderer>();
+                    labelObject->AddComponent<Engine::MeshRenderer>();  // the text block makes its mesh
 
                     auto* part = root->AddComponent<PhysicsMergeSystem::MergableObject>();
                     part->Data = dataHandle;

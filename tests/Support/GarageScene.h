@@ -25,6 +25,8 @@
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/Mesh.h"
 #include "Scripts/CarSystem/CarStatsSo.h"
 #include "Scripts/CustomRefValues/BuyerRef.h"
 #include "Scripts/CustomRefValues/MergableObjectListRef.h"
@@ -84,7 +86,8 @@ struct GarageOptions {
     bool WithPanel = false;
 };
 
-// Counts of the effect copies lent out (their templates take them back after a second).
+// Counts of the effect copies lent out. Each is a one-shot particle burst that
+// goes back to the pool once its particles have died, within a second.
 struct GarageEffects {
     int MergeParticles = 0;
     int DropParticles = 0;
@@ -107,6 +110,8 @@ struct GarageAssets {
     Engine::Template* MergeParticle = nullptr;
     Engine::Template* DropParticle = nullptr;
     Engine::AudioClip* MergeClip = nullptr;
+    Engine::Mesh* PartMesh = nullptr;
+    Engine::Material* PartMaterial = nullptr;
     std::shared_ptr<GarageEffects> Effects = std::make_shared<GarageEffects>();
     // With WithCarDisplay.
     CarDisplayAssets CarDisplay;

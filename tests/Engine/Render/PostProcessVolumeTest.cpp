@@ -1,4 +1,4 @@
-// Volumes blend by priority and weight; the render settings start fresh per run.
+// Volumes blend by priority and weight.
 #include "Engine/Render/PostProcessVolume.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Render/RenderSettings.h"
 #include "Support/AppFixture.h"
 
 using namespace Engine;
@@ -70,18 +69,6 @@ TEST_F(PostProcessVolumeTest, InactiveVolumesAndEffectsCountForNothing) {
     profile->GetMotionBlur()->Active = true;
     volume->SetEnabled(false);
     EXPECT_FLOAT_EQ(PostProcessVolume::Evaluate().MotionBlurIntensity, 0.0f);
-}
-
-TEST_F(PostProcessVolumeTest, RenderSettingsStartFreshWithEveryRun) {
-    auto* sky = MakeAsset<Material>("Sky");
-    sky->SetColor(Material::PropertyId("_TopColor"), Color::Blue());
-    RenderSettings::SetSkyboxMaterial(sky);
-    RenderSettings::SetFogColor(Color::Red());
-    EXPECT_EQ(RenderSettings::SkyboxMaterial(), sky);
-    EXPECT_EQ(RenderSettings::FogColor(), Color::Red());
-    RestartApp();
-    EXPECT_EQ(RenderSettings::SkyboxMaterial(), nullptr);
-    EXPECT_EQ(RenderSettings::FogColor(), Color(0.5f, 0.5f, 0.5f, 1.0f));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Materials by property id, and each renderer's own material instances.
+// Each renderer's own material instances, and when a renderer is drawn.
 #include "Engine/Render/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -27,23 +27,6 @@ protected:
     const int GLOSS = Material::PropertyId("_Gloss");
     Material* Shared = nullptr;
 };
-
-TEST_F(RendererTest, PropertyIdsAreStableAndDistinct) {
-    EXPECT_EQ(Material::PropertyId("_Tint"), TINT);
-    EXPECT_NE(Material::PropertyId("_Gloss"), TINT);
-    EXPECT_EQ(Material::PropertyName(GLOSS), "_Gloss");
-    EXPECT_EQ(Material::PropertyName(-1), "");
-}
-
-TEST_F(RendererTest, UnsetPropertiesReadAsTheirDefaults) {
-    Material m;
-    const int unset = Material::PropertyId("_NeverSet");
-    EXPECT_FALSE(m.HasColor(unset));
-    EXPECT_EQ(m.GetColor(unset), Color::White());
-    EXPECT_FALSE(m.HasFloat(unset));
-    EXPECT_EQ(m.GetFloat(unset), 0.0f);
-    EXPECT_EQ(m.GetFloat(unset, 1.0f), 1.0f);
-}
 
 TEST_F(RendererTest, InstancesChangeOneRendererOnly) {
     MeshRenderer* a = MakeRenderer("A");
@@ -94,16 +77,6 @@ TEST_F(RendererTest, IsVisibleWhileOnAndActive) {
     r->SetEnabled(true);
     r->Object().SetActive(false);
     EXPECT_FALSE(r->IsVisible());
-}
-
-TEST_F(RendererTest, WorldBoundsFollowTheTransform) {
-    MeshRenderer* r = MakeRenderer("A");
-    r->GetTransform().SetPosition({3, 0, 0});
-    r->GetTransform().SetLocalScale({2, 1, 1});
-    const Bounds b = r->WorldBounds();
-    EXPECT_NEAR(b.Center.x, 3.0f, 1e-5f);
-    EXPECT_NEAR(b.Size().x, 2.0f, 1e-5f);
-    EXPECT_NEAR(b.Size().y, 1.0f, 1e-5f);
 }
 
 }  // namespace

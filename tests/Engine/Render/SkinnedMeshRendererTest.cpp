@@ -46,3 +46,26 @@ TEST_F(SkinnedMeshRendererTest, AnIndexTheMeshLacksIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkinnedMeshRendererTest, BoundVerticesFollowTheirBonesAndTheRestTheRenderer) {
+    MeshData data = Primitives::Plane(2, 2);  // four vertices
+    data.VertexBones = {0, 0, -1, 5};         // bone 5 does not exist
+    auto* r = App().CreateObject("Doll")->AddComponent<SkinnedMeshRenderer>();
+    r->SharedMesh = MakeAsset<Mesh>("DollMesh", data);
+    r->GetTransform().SetPosition({0, 10, 0});
+    SceneObject* arm = App().CreateObject("Arm");
+    arm->GetTransform().SetPosition({5, 0, 0});
+    r->Bones = {&arm->GetTransform()};
+    std::vector<Vector3> world = r->WorldPositions();
+    ASSERT_EQ(world.size(), 4u);
+    EXPECT_EQ(world[0], data.Positions[0] + Vector3(5, 0, 0));
+    EXPECT_EQ(world[2], data.Positions[2] + Vector3(0, 10, 0));
+    EXPECT_EQ(world[3], data.Positions[3] + Vector3(0, 10, 0));
+    App().Destroy(arm);
+    RunFrames(1);
+    EXPECT_EQ(r->WorldPositions()[0], data.Positions[0] + Vector3(0, 10, 0));
+}
+
+}  // namespace

@@ -129,12 +129,14 @@ TEST_F(CarDisplayPlay, AWheelDraggedIntoTheEmptySlotIsShownAndTheGhostsHideUntil
     EXPECT_EQ(Car.ShownGhosts(), "wheels 4");
 }
 
-TEST_F(CarDisplayPlay, ANewBodyInTheSlotCarriesTheGhostsToItsOwnWheelAndEnginePlaces) {
+TEST_F(CarDisplayPlay, ANewBodyInTheSlotCarriesTheGhostsToItsOwnWheelAndEnginePlacesOnTheTurnedCar) {
     MakeAssets(DisplayOptions());
     SaveSlot(BODY, 1);
     LoadCar();
     ASSERT_EQ(Car.Shown(), "Body01||");
     ExpectGhostsPlacedOn(1);
+    Swipe(-2.0f, 1.0f);
+    ASSERT_GT(std::fabs(Car.Yaw()), 20.0f);
 
     MergableObject* body = PlacePart(BODY, 4, {1.0f, 0.0f, 0.0f});
     ASSERT_NE(body, nullptr);

@@ -140,6 +140,7 @@ struct FollowCase {
     float FrameDelta;
     float Factor;
 };
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.Name; }
 
 class FollowFactor : public DraggableCoreTest, public ::testing::WithParamInterface<FollowCase> {};
 

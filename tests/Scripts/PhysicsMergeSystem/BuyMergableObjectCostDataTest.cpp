@@ -45,6 +45,7 @@ struct PriceCase {
     float Value;
     int Price;
 };
+void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.Name; }
 
 class PriceRounding : public PriceTest, public ::testing::WithParamInterface<PriceCase> {};
 
@@ -79,6 +80,7 @@ struct CountFileCase {
     const char* Name;
     std::string Content;
 };
+void PrintTo(const CountFileCase& c, std::ostream* os) { *os << c.Name; }
 
 class BadCountFile : public PriceTest, public ::testing::WithParamInterface<CountFileCase> {};
 

@@ -106,7 +106,7 @@ protected:
     }
     // Mesh and label shown.
     static bool Visible(const MergableObject& part) {
-        const auto* mesh = part.Object().GetComponent<PhysicsMergeSystem::PartMeshRenderer>();
+        const auto* mesh = part.Object().GetComponent<Engine::MeshRenderer>();
         return mesh && mesh->Enabled() && part.LevelLabel.Get() && part.LevelLabel->Object().ActiveSelf();
     }
 

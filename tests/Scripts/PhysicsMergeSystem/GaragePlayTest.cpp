@@ -8,6 +8,7 @@
 
 #include "Engine/Core/Time.h"
 #include "Engine/Pool/ObjectPool.h"
+#include "Engine/Render/ParticleSystem.h"
 #include "GarageFixture.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
 
@@ -86,6 +87,29 @@ TEST_P(GarageMergeOnTable, DragOntoAnIdenticalPartMergesAfterMergeDelayOfRealTim
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, GarageMergeOnTable, ::testing::Values(1.0f, 0.25f));
 
+TEST_F(GaragePlay, TheMergeEffectIsAPooledBurstOfParticlesThatReturnsWhenItsParticlesHaveDied) {
+    LoadGarage();
+    auto mergeOnce = [this](float x) {
+        MergableObject* a = PlacePart(WHEEL, 1, {x, 0, -1.0f});
+        MergableObject* b = PlacePart(WHEEL, 1, {x, 0, 1.0f});
+        ASSERT_TRUE(a && b);
+        DragPartTo(*a, b->GetTransform().Position());
+        RunSeconds(Options.MergeDelay + 2 * FRAME);
+    };
+    mergeOnce(-1.0f);
+    auto sparks = App().FindAll<Engine::ParticleSystem>();
+    ASSERT_EQ(sparks.size(), 1u);
+    EXPECT_EQ(sparks[0]->ParticleCount(), 12);
+    EXPECT_TRUE(Engine::ObjectPool::IsLentOut(sparks[0]->Object()));
+    RunSeconds(1.0f);
+    EXPECT_EQ(sparks[0]->ParticleCount(), 0);
+    EXPECT_EQ(Engine::ObjectPool::WaitingCount(*Assets.MergeParticle), 1);
+    mergeOnce(1.0f);
+    EXPECT_EQ(Engine::ObjectPool::CopyCount(*Assets.MergeParticle), 1);  // the same copy, lent again
+    EXPECT_EQ(sparks[0]->ParticleCount(), 12);
+    EXPECT_EQ(Assets.Effects->MergeParticles, 2);
+}
+
 TEST_F(GaragePlay, DropOnTheCarGoesIntoTheEmptySlotOfItsCategory) {
     LoadGarage();
     MergableObject* wheel = PlacePart(WHEEL, 3, {0, 0, 0});
@@ -109,7 +133,7 @@ TEST_F(GaragePlay, DropOnTheCarGoesIntoTheEmptySlotOfItsCategory) {
     EXPECT_EQ(EventCount("ObjectDroppedOnStatHolder"), 1);
     EXPECT_FALSE(Assets.IsHoldingMergable->Value());
     // Hidden in the slot: the car model shows it.
-    EXPECT_FALSE(wheel->Object().GetComponent<PhysicsMergeSystem::PartMeshRenderer>()->Enabled());
+    EXPECT_FALSE(wheel->Object().GetComponent<Engine::MeshRenderer>()->Enabled());
     EXPECT_FALSE(wheel->LevelLabel->Object().ActiveSelf());
     EXPECT_EQ(HapticCount("PlayPreset MediumImpact"), 0);
 
@@ -174,7 +198,7 @@ TEST_F(GaragePlay, HoveringWithAnotherLevelOfTheCategorySwapsAtOnce) {
     EXPECT_EQ(table[0], old);
     EXPECT_EQ(old->CurrentDropArea(), nullptr);
     EXPECT_FALSE(Kinematic(*old));
-    EXPECT_TRUE(old->Object().GetComponent<PhysicsMergeSystem::PartMeshRenderer>()->Enabled());
+    EXPECT_TRUE(old->Object().GetComponent<Engine::MeshRenderer>()->Enabled());
     EXPECT_TRUE(old->LevelLabel->Object().ActiveSelf());
 
     Pointer->Release();

@@ -84,6 +84,7 @@ struct TableFileCase {
     Contents Expected;
     std::vector<std::string> Warnings;
 };
+void PrintTo(const TableFileCase& c, std::ostream* os) { *os << c.Name; }
 
 class BadTableFile : public LoaderTest, public ::testing::WithParamInterface<TableFileCase> {};
 

@@ -251,6 +251,10 @@ TEST_F(SpawnerTest, DuringTheTutorialBoughtPartsAreWheelsAtFixedSpotsThatCannotB
 // Every path that brings a part to the table gives it its drag permission
 // explicitly, whatever the pooled copy it reuses had.
 enum class SpawnPath { Purchase, TableLoad, Merge, TierUpgrade };
+void PrintTo(SpawnPath path, std::ostream* os) {
+    static const char* const NAMES[] = {"Purchase", "TableLoad", "Merge", "TierUpgrade"};
+    *os << NAMES[static_cast<int>(path)];
+}
 
 class DragPermission : public SpawnerTest, public ::testing::WithParamInterface<std::tuple<SpawnPath, bool>> {
 protected:
@@ -327,6 +331,7 @@ struct TierFileCase {
     int ExpectedIndex;
     const char* Warning;
 };
+void PrintTo(const TierFileCase& c, std::ostream* os) { *os << c.Name; }
 
 class BadTierFile : public SpawnerTest, public ::testing::WithParamInterface<TierFileCase> {};
 

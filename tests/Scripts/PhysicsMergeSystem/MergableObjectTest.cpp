@@ -45,6 +45,7 @@ struct TutorialCase {
     bool InSlot;
     bool PickedUp;
 };
+void PrintTo(const TutorialCase& c, std::ostream* os) { *os << c.Name; }
 
 class TutorialPickUp : public MergableObjectTest, public ::testing::WithParamInterface<TutorialCase> {};
 
@@ -168,6 +169,10 @@ TEST_F(MergableObjectTest, AThirdIdenticalPartCannotMergeWithAPendingPartner) {
 }
 
 enum class Interruption { PartnerTakenBack, PartnerLentAgain, MergerTakenBack, MergerLentAgain };
+void PrintTo(Interruption i, std::ostream* os) {
+    static const char* const NAMES[] = {"PartnerTakenBack", "PartnerLentAgain", "MergerTakenBack", "MergerLentAgain"};
+    *os << NAMES[static_cast<int>(i)];
+}
 
 class MergeInterrupted : public MergableObjectTest, public ::testing::WithParamInterface<Interruption> {};
 

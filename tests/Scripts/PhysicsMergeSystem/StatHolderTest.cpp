@@ -56,6 +56,7 @@ struct SlotFileCase {
     int ExpectedLevel;     // -1: empty
     const char* Warning;   // the slot's own warning, or nullptr
 };
+void PrintTo(const SlotFileCase& c, std::ostream* os) { *os << c.Name; }
 
 class BadSlotFile : public StatHolderTest, public ::testing::WithParamInterface<SlotFileCase> {};
 
