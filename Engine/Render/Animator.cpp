@@ -29,6 +29,18 @@ int Animator::GetInteger(int id) const {
 
 bool Animator::GetTrigger(int id) const { return _triggers.count(id) != 0; }
 
+void Animator::SetBoneTransform(HumanBone bone, Transform* transform) {
+    const int i = static_cast<int>(bone);
+    if (i < 0 || i >= HUMAN_BONE_COUNT) return;
+    _bones[static_cast<std::size_t>(i)] = transform;
+}
+
+Transform* Animator::GetBoneTransform(HumanBone bone) const {
+    const int i = static_cast<int>(bone);
+    if (i < 0 || i >= HUMAN_BONE_COUNT) return nullptr;
+    return _bones[static_cast<std::size_t>(i)].Get();
+}
+
 void Animator::OnDisable() {
     if (KeepStateOnDisable) return;
     _bools.clear();

@@ -1,0 +1,10 @@
+#include "Scripts/CustomRefValues/CarControllerRef.h"
+
+namespace CustomRefValue {
+
+void CarControllerRef::SetValue(CarSystem::CarController* car) {
+    _value = car;
+    ValueHasChanged();
+}
+
+}  // namespace CustomRefValue

@@ -1,0 +1,221 @@
+#include "Support/RaceScene.h"
+
+#include <string>
+
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Transform.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/MeshCollider.h"
+#include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Save/SaveStore.h"
+#include "Scripts/PhysicsMergeSystem/MergableObjectCategory.h"
+#include "Scripts/PhysicsMergeSystem/MergableObjectData.h"
+#include "Scripts/PhysicsMergeSystem/MergableObjectSaveData.h"
+#include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
+
+namespace TestSupport {
+namespace {
+
+using CarSystem::CarController;
+using Engine::SceneObject;
+using Engine::Vector3;
+using PhysicsMergeSystem::MergableObjectCategory;
+using Vostrel::Scripts::ReferenceValue::ValueSetter;
+using Vostrel::Scripts::ScriptableEvent::GameEvent;
+using Vostrel::Scripts::ScriptableEvent::GameEventListener;
+using Vostrel::Scripts::Utilities::FractureObject;
+
+std::vector<Vector3> BoxPoints(Vector3 size) {
+    const Vector3 h = size * 0.5f;
+    std::vector<Vector3> points;
+    for (float x : {-h.x, h.x}) {
+        for (float y : {-h.y, h.y}) {
+            for (float z : {-h.z, h.z}) points.push_back({x, y, z});
+        }
+    }
+    return points;
+}
+
+// A listener answering `event` by starting (true) or stopping (false) the car.
+void ListenAndSetCar(Engine::Scene& s, const std::string& name, GameEvent* event, CarController* car, bool active) {
+    auto* listener = s.CreateObject(name)->AddComponent<GameEventListener>();
+    listener->Event = event;
+    listener->Response.Add(car, &CarController::SetActivate, active);
+}
+
+void BuildWall(Engine::Scene& s, const RaceOptions& o, int index, float z) {
+    SceneObject* wall = s.CreateObject("Wall " + std::to_string(index));
+    wall->GetTransform().SetPosition({0.0f, 0.0f, z});
+    const Vector3 piece = o.PieceSize;
+    const float width = piece.x * static_cast<float>(o.WallColumns);
+    const float height = piece.y * static_cast<float>(o.WallRows);
+
+    SceneObject* solid = s.CreateObject("SolidModel", wall);
+    solid->GetTransform().SetLocalPosition({0.0f, height * 0.5f, 0.0f});
+    solid->GetTransform().SetLocalScale({width, height, piece.z});
+
+    // Prepared as the authoring step leaves it: the pieces hidden and kinematic.
+    SceneObject* root = s.CreateObject("Pieces", wall);
+    root->SetActive(false);
+    for (int row = 0; row < o.WallRows; ++row) {
+        for (int column = 0; column < o.WallColumns; ++column) {
+            SceneObject* p = s.CreateObject("Piece " + std::to_string(row) + "." + std::to_string(column), root);
+            p->SetLayer(RaceOptions::PIECE_LAYER);
+            p->GetTransform().SetLocalPosition({-width * 0.5f + piece.x * (static_cast<float>(column) + 0.5f),
+                                                piece.y * (static_cast<float>(row) + 0.5f), 0.0f});
+            auto* body = p->AddComponent<Engine::RigidBody>();
+            body->SetMass(o.PieceMass);
+            body->SetKinematic(true);
+            p->AddComponent<Engine::MeshCollider>(BoxPoints(piece), std::vector<int>{}, true);
+        }
+    }
+
+    auto* fracture = wall->AddComponent<FractureObject>();
+    fracture->SolidModel = &solid->GetTransform();
+    fracture->FracturesRoot = &root->GetTransform();
+    fracture->DestroyPieces = o.DestroyPieces;
+    fracture->PieceDestroyDelay = o.PieceDestroyDelay;
+}
+
+}  // namespace
+
+RaceAssets MakeRaceAssets(Engine::Application& app, const RaceOptions& options) {
+    using namespace Vostrel::Scripts::ReferenceValue;
+    Engine::AssetRegistry& assets = app.Assets();
+    RaceAssets r;
+    r.Options = options;
+    r.Library = assets.Create<PhysicsMergeSystem::MergableObjectLibrary>("PartLibrary");
+    for (int level = 1; level <= options.MaxLevel; ++level) {
+        for (MergableObjectCategory c :
+             {MergableObjectCategory::Body, MergableObjectCategory::Engine, MergableObjectCategory::Wheel}) {
+            const std::string name =
+                std::string(PhysicsMergeSystem::CategoryName(c)) + (level < 10 ? "0" : "") + std::to_string(level);
+            auto* data = assets.Create<PhysicsMergeSystem::MergableObjectData>(name);
+            data->Level = level;
+            data->Category = c;
+            const float l = static_cast<float>(level);
+            const CarSystem::CarStat& per = options.PartStatPerLevel;
+            data->Stat = CarSystem::CarStat(per.TopSpeed * l, per.Weight * l, per.SpeedIncreaseAcceleration * l);
+            r.Library->Objects.emplace_back(data);
+        }
+    }
+    r.BodyLevel = assets.Create<IntRef>("BodyLevel");
+    r.WheelLevel = assets.Create<IntRef>("WheelLevel");
+    r.EngineLevel = assets.Create<IntRef>("EngineLevel");
+    r.Stats = assets.Create<CarSystem::CarStatsSo>("CarStats");
+    r.Stats->BaseStats = options.BaseStats;
+    r.Stats->SpeedByWeightFactor = options.SpeedByWeightFactor;
+    r.Stats->MinCarSpeed = options.MinCarSpeed;
+    r.Stats->ObjectLibrary = r.Library;
+    r.Stats->BodyLevel = r.BodyLevel;
+    r.Stats->WheelLevel = r.WheelLevel;
+    r.Stats->EngineLevel = r.EngineLevel;
+    r.CurrentCarSpeed = assets.Create<FloatRef>("CurrentCarSpeed");
+    r.CurrentCarSpeedRatio = assets.Create<Float01Ref>("CurrentCarSpeedRatio");
+    r.IsNosActive = assets.Create<BoolRef>("IsNosActive");
+    r.IsBonusLevelActive = assets.Create<BoolRef>("IsBonusLevelActive");
+    r.IsLevelWin = assets.Create<BoolRef>("IsLevelWin");
+    r.Car = assets.Create<CustomRefValue::CarControllerRef>("PlayerCar");
+    r.LevelStarted = assets.Create<GameEvent>("LevelStarted");
+    r.LevelCompleted = assets.Create<GameEvent>("LevelCompleted");
+    r.CarStopped = assets.Create<GameEvent>("CarStopped");
+    return r;
+}
+
+Engine::SceneBuilder RaceSceneBuilder(const RaceAssets& assets) {
+    return [assets](Engine::Scene& s) {
+        const RaceOptions& o = assets.Options;
+
+        SceneObject* road = s.CreateObject("Road");
+        road->SetLayer(RaceOptions::ROAD_LAYER);
+        const float roadStart = -10.0f;
+        road->GetTransform().SetPosition({0.0f, -0.5f, (roadStart + o.RoadLength) * 0.5f});
+        road->AddComponent<Engine::BoxCollider>(Vector3(o.RoadHalfWidth * 2.0f, 1.0f, o.RoadLength - roadStart));
+
+        if (o.WithBarrier) {
+            SceneObject* barrier = s.CreateObject("Barrier");
+            barrier->SetLayer(RaceOptions::ROAD_LAYER);
+            barrier->GetTransform().SetPosition({0.0f, 2.0f, o.BarrierZ + 1.0f});
+            barrier->AddComponent<Engine::BoxCollider>(Vector3(o.RoadHalfWidth * 2.0f, 4.0f, 2.0f));
+        }
+
+        // The car: a body floating just above the road, driven forward by its controller.
+        SceneObject* carObject = s.CreateObject("Car");
+        carObject->SetLayer(RaceOptions::CAR_LAYER);
+        carObject->GetTransform().SetPosition({0.0f, o.CarSize.y * 0.5f + o.CarClearance, o.CarStartZ});
+        carObject->AddComponent<Engine::BoxCollider>(o.CarSize);
+        auto* body = carObject->AddComponent<Engine::RigidBody>();
+        body->SetMass(o.CarMass);
+        body->SetUseGravity(false);
+        body->SetConstraints(Engine::RigidBodyConstraints::FreezePositionY | Engine::RigidBodyConstraints::FreezeRotation);
+        body->SetCollisionDetection(Engine::CollisionDetectionMode::ContinuousDynamic);
+        // A stand-in for the car's model.
+        SceneObject* model = s.CreateObject("CarModel", carObject);
+        model->GetTransform().SetLocalScale(o.CarSize);
+        auto* car = carObject->AddComponent<CarController>();
+        car->CarStat = assets.Stats;
+        car->CurrentCarSpeed = assets.CurrentCarSpeed;
+        car->CurrentCarSpeedRatio = assets.CurrentCarSpeedRatio;
+        car->Body = body;
+        car->StartVelocityPercentage = o.StartVelocityPercentage;
+        car->MaxCarSpeed = o.MaxCarSpeed;
+        car->NosSpeedFactor = o.NosSpeedFactor;
+        car->NosDuration = o.NosDuration;
+        car->IsNosActive = assets.IsNosActive;
+
+        auto* stop = s.CreateObject("CarStop")->AddComponent<CarSystem::CarStopController>();
+        stop->CurrentSpeed = assets.CurrentCarSpeed;
+        stop->IsBonusLevelActive = assets.IsBonusLevelActive;
+        stop->LevelCompletedEvent = assets.LevelCompleted;
+        stop->CarStoppedEvent = assets.CarStopped;
+        stop->IsLevelWin = assets.IsLevelWin;
+
+        ListenAndSetCar(s, "StartCarOnLevelStarted", assets.LevelStarted, car, true);
+        ListenAndSetCar(s, "StopCarOnLevelCompleted", assets.LevelCompleted, car, false);
+        ListenAndSetCar(s, "StopCarOnCarStopped", assets.CarStopped, car, false);
+
+        auto* carSetter = s.CreateObject("PlayerCarSetter")->AddComponent<ValueSetter>();
+        carSetter->Reference = assets.Car;
+        carSetter->CarControllerValue = car;
+        auto* winReset = s.CreateObject("LevelWinReset")->AddComponent<ValueSetter>();
+        winReset->Reference = assets.IsLevelWin;
+        winReset->BoolValue = false;
+
+        for (std::size_t i = 0; i < o.WallZ.size(); ++i) BuildWall(s, o, static_cast<int>(i), o.WallZ[i]);
+    };
+}
+
+void SaveRaceCar(int bodyLevel, int wheelLevel, int engineLevel) {
+    using CarSystem::CarStatsSo;
+    using PhysicsMergeSystem::MergableObjectSaveData;
+    Engine::SaveStore& saves = Engine::Saves();
+    saves.SaveRecord(CarStatsSo::GetSaveKey(CarStatsSo::BODY_STAT_NAME),
+                     MergableObjectSaveData(bodyLevel, MergableObjectCategory::Body));
+    saves.SaveRecord(CarStatsSo::GetSaveKey(CarStatsSo::WHEEL_STAT_NAME),
+                     MergableObjectSaveData(wheelLevel, MergableObjectCategory::Wheel));
+    saves.SaveRecord(CarStatsSo::GetSaveKey(CarStatsSo::ENGINE_STAT_NAME),
+                     MergableObjectSaveData(engineLevel, MergableObjectCategory::Engine));
+}
+
+Race FindRace(Engine::Application& app) {
+    Race r;
+    r.Car = app.FindFirst<CarController>();
+    r.CarBody = r.Car ? r.Car->Body.Get() : nullptr;
+    r.Stop = app.FindFirst<CarSystem::CarStopController>();
+    r.Walls = app.FindAll<FractureObject>();
+    return r;
+}
+
+std::vector<Engine::RigidBody*> WallPieces(const FractureObject& wall) {
+    std::vector<Engine::RigidBody*> pieces;
+    if (const Engine::Transform* root = wall.FracturesRoot.Get()) {
+        for (const Engine::Transform* child : root->Children()) {
+            if (auto* body = child->Object().GetComponent<Engine::RigidBody>()) pieces.push_back(body);
+        }
+    }
+    return pieces;
+}
+
+Vector3 WallFoot(const FractureObject& wall) { return wall.GetTransform().Position(); }
+
+}  // namespace TestSupport
