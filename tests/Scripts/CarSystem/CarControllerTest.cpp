@@ -10,7 +10,9 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Tween/Tweens.h"
 #include "Support/RaceFixture.h"
+#include "Support/ThrowingSubscriber.h"
 #include "Vostrel/Scripts/TimeSystem/TimescaleManager.h"
 
 using CarSystem::CarController;
@@ -176,6 +178,30 @@ TEST_F(CarControllerTest, MissingStatsLogAndTheCarStaysPut) {
     EXPECT_EQ(Ratio(), 0.0f);
 }
 
+TEST_F(CarControllerTest, AMissingBodyLogsAndEveryOperationIsSafe) {
+    Assets = TestSupport::MakeRaceAssets(App());
+    TestSupport::SaveRaceCar(1, 1, 1);
+    Engine::SceneBuilder race = TestSupport::RaceSceneBuilder(Assets);
+    LoadScene([race](Engine::Scene& s) {
+        race(s);
+        for (const auto& o : s.Objects()) {
+            if (auto* car = o->GetComponent<CarController>()) car->Body = nullptr;
+        }
+    });
+    R = TestSupport::FindRace(App());
+    EXPECT_EQ(Logs().Texts(LogLevel::Error), std::vector<std::string>{CarController::NO_BODY_ERROR});
+    Go();
+    RunSeconds(1.0f);
+    R.Car->OnNosCollected();
+    R.Car->OnHitObstacle();
+    R.Car->RemoveToTargetVelocity(5.0f);
+    R.Car->SetActivate(false);
+    RunSeconds(3.0f);
+    EXPECT_EQ(R.Car->GetCarSpeed(), 0.0f);
+    EXPECT_EQ(Published(), 0.0f);
+    EXPECT_EQ(Logs().Count(LogLevel::Error), 1);
+}
+
 TEST_F(CarControllerTest, RpmAndWheelSpeedFollowTheSpeed) {
     LoadRace();
     Go();
@@ -224,6 +250,17 @@ TEST_F(CarControllerTest, NitroRaisesTheTargetUntilTheCapAndEndsAfterTheLastPick
 
     RunSeconds(10.0f);
     EXPECT_NEAR(Published(), 30.0f, 1e-3f) << "the raised target stays after nitro";
+}
+
+TEST_F(CarControllerTest, NitroEndsEvenWhenAnObserverOfItsStartFails) {
+    LoadRace();
+    auto* failing = App().CreateObject("FailingObserver")->AddComponent<TestSupport::ThrowingSubscriber>();
+    Assets.IsNosActive->OnValueChanged.Add(failing, &TestSupport::ThrowingSubscriber::Throw);
+    R.Car->OnNosCollected();
+    EXPECT_TRUE(Assets.IsNosActive->Value());
+    EXPECT_TRUE(Logs().Has(LogLevel::Error, TestSupport::ThrowingSubscriber::FAILURE));
+    RunSeconds(2.1f);
+    EXPECT_FALSE(Assets.IsNosActive->Value());
 }
 
 TEST_F(CarControllerTest, NitroSpeedsUpTheApproach) {
@@ -390,7 +427,10 @@ TEST_F(CarControllerTest, BrakeAndPendingCallsDieWithTheCar) {
     R.Car->OnNosCollected();
     R.Car->OnHitObstacle();
     R.Car->SetActivate(false);
+    EXPECT_EQ(Engine::Tweens::ActiveCount(), 3) << "the brake, the nitro end and the end of the pause";
     App().Destroy(&R.Car->Object());
+    RunFrames(2);  // destroyed at the end of the first; the tweens notice at the next update
+    EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);
     RunSeconds(3.0f);
     EXPECT_TRUE(Assets.IsNosActive->Value()) << "the nitro-end call died with the car";
     EXPECT_EQ(Logs().Count(LogLevel::Error), 0);
