@@ -190,4 +190,33 @@ TEST_F(ResourceGiverControllerTest, ThrownCopiesGoBackToThePoolAfterTheirGateIsG
     EXPECT_EQ(Lent(), 0);
 }
 
+TEST_F(ResourceGiverControllerTest, AGiverWithoutATemplateLogsAndThrowsNothing) {
+    LoadGivers({30.0f});
+    C.Givers[0]->ResourceTemplate = nullptr;
+    Go();
+    ASSERT_TRUE(RunUntil([&] { return C.Gates[0]->IsColliding(); }));
+    EXPECT_EQ(Logs().Texts(LogLevel::Error), std::vector<std::string>{ResourceGiverController::NO_TEMPLATE_ERROR});
+    EXPECT_EQ(BalanceManager::CurrentBalance(), 0);
+}
+
+TEST_F(ResourceGiverControllerTest, CopiesWithoutABodyAreNotThrownButStillCountAndGoBack) {
+    LoadGivers({30.0f});
+    auto* earned = Crash.EarnedInRace;
+    auto* bodiless = MakeAsset<Engine::Template>("BodilessMoney", [earned](Engine::Scene& s) {
+        Engine::SceneObject* o = s.CreateObject("BodilessMoney");
+        auto* m = o->AddComponent<MoneyResource>();
+        m->ResourceWorthMultiplier = 5;
+        m->CurrentBalanceInTheRace = earned;
+        return o;
+    });
+    C.Givers[0]->ResourceTemplate = bodiless;
+    Go();
+    ASSERT_TRUE(RunUntil([&] { return C.Gates[0]->IsColliding(); }));
+    EXPECT_EQ(Logs().Texts(LogLevel::Error),
+              std::vector<std::string>(3, ResourceGiverController::NO_BODY_ERROR));
+    EXPECT_EQ(BalanceManager::CurrentBalance(), 15);
+    RunSeconds(3.0f);
+    EXPECT_EQ(ObjectPool::WaitingCount(*bodiless), 3);
+}
+
 }  // namespace
