@@ -53,8 +53,8 @@ protected:
         o.NosPickupZ = {100.0f};
         return o;
     }
-    RunRecord Run() {
-        LoadCrashRace(Race(), 2, 2, 2);
+    RunRecord Run(bool load = true) {
+        if (load) LoadCrashRace(Race(), 2, 2, 2);
         Go();
         RunRecord r;
         for (int frame = 1; frame <= 60 * 30; ++frame) {
@@ -70,8 +70,11 @@ protected:
 };
 
 TEST_F(CrashRaceRunTest, TheCarCrashesThroughEverythingCollectsAndStopsAtTheBarrier) {
-    const RunRecord run = Run();
-    for (auto* g : C.Gates) EXPECT_TRUE(g->IsColliding());
+    LoadCrashRace(Race(), 2, 2, 2);
+    std::vector<Engine::Handle<CrashableObjects::Gate>> gates(C.Gates.begin(), C.Gates.end());
+    const RunRecord run = Run(false);
+    // Crashed, and removed by their destroyers once the car had left them behind.
+    for (const auto& g : gates) EXPECT_FALSE(g.IsAlive());
     EXPECT_TRUE(C.Walls[0]->IsColliding());
     EXPECT_TRUE(C.NosPickups[0]->IsCollected());
     for (auto* m : C.MoneyPickups) EXPECT_TRUE(m->IsCollected());
