@@ -34,12 +34,12 @@ Engine::BoxCollider* AddTrigger(SceneObject* o, Vector3 size) {
     return box;
 }
 
-void BuildGate(Engine::Scene& s, const RaceCrashAssets& a, const GateSpec& spec, int index) {
+void BuildGate(Engine::Scene& s, const RaceCrashAssets& a, const GateSetup& setup, int index) {
     const RaceOptions& race = a.Race.Options;
-    if (spec.WithBend) {
+    if (setup.WithBend) {
         // The bending mesh has a trigger of its own, just before the gate's.
         SceneObject* bend = s.CreateObject("GateBend " + std::to_string(index));
-        bend->GetTransform().SetPosition({0.0f, RaceCrashOptions::GATE_HEIGHT * 0.5f, spec.Z - 1.0f});
+        bend->GetTransform().SetPosition({0.0f, RaceCrashOptions::GATE_HEIGHT * 0.5f, setup.Z - 1.0f});
         AddTrigger(bend, {race.RoadHalfWidth * 2.0f, RaceCrashOptions::GATE_HEIGHT, RaceCrashOptions::GATE_DEPTH});
         auto* mesh = bend->AddComponent<Engine::SkinnedMeshRenderer>();
         mesh->SharedMesh = a.GateMesh;
@@ -47,18 +47,18 @@ void BuildGate(Engine::Scene& s, const RaceCrashAssets& a, const GateSpec& spec,
     }
 
     SceneObject* gate = s.CreateObject("Gate " + std::to_string(index));
-    gate->GetTransform().SetPosition({0.0f, RaceCrashOptions::GATE_HEIGHT * 0.5f, spec.Z});
+    gate->GetTransform().SetPosition({0.0f, RaceCrashOptions::GATE_HEIGHT * 0.5f, setup.Z});
     AddTrigger(gate, {race.RoadHalfWidth * 2.0f, RaceCrashOptions::GATE_HEIGHT, RaceCrashOptions::GATE_DEPTH});
-    Configure(*gate->AddComponent<CrashableObjects::Gate>(), a, spec.Difficulty, spec.SlowMotion);
-    if (spec.WithDestroyer) gate->AddComponent<CrashableObjects::CrashableDestroyer>();
+    Configure(*gate->AddComponent<CrashableObjects::Gate>(), a, setup.Difficulty, setup.SlowMotion);
+    if (setup.WithDestroyer) gate->AddComponent<CrashableObjects::CrashableDestroyer>();
 
-    if (spec.MoneyCount > 0) {
+    if (setup.MoneyCount > 0) {
         SceneObject* giverObject = s.CreateObject("MoneyGiver", gate);
         SceneObject* height = s.CreateObject("SpawnHeight", giverObject);
-        height->GetTransform().SetPosition({0.0f, RaceCrashOptions::SPAWN_HEIGHT, spec.Z});
+        height->GetTransform().SetPosition({0.0f, RaceCrashOptions::SPAWN_HEIGHT, setup.Z});
         auto* giver = giverObject->AddComponent<ResourceGiver::ResourceGiverController>();
         giver->ResourceTemplate = a.Money;
-        giver->SpawnCount = spec.MoneyCount;
+        giver->SpawnCount = setup.MoneyCount;
         giver->DeSpawnDelay = a.Options.MoneyDeSpawnDelay;
         giver->ResourceSpawnTransformY = &height->GetTransform();
         giver->ThrowDirection = Vector3(0.0f, 1.0f, 1.0f);
@@ -144,7 +144,7 @@ Engine::SceneBuilder RaceCrashSceneBuilder(const RaceCrashAssets& assets) {
         for (std::size_t i = 0; i < o.Gates.size(); ++i) BuildGate(s, assets, o.Gates[i], static_cast<int>(i));
 
         for (std::size_t i = 0; i < o.Race.WallZ.size(); ++i) {
-            const CrashWallSpec spec = i < o.Walls.size() ? o.Walls[i] : CrashWallSpec{};
+            const CrashWallSetup setup = i < o.Walls.size() ? o.Walls[i] : CrashWallSetup{};
             SceneObject* wallObject = s.FindObject("Wall " + std::to_string(i));
             const RaceOptions& race = o.Race;
             const Vector3 piece = race.PieceSize;
@@ -152,10 +152,10 @@ Engine::SceneBuilder RaceCrashSceneBuilder(const RaceCrashAssets& assets) {
             AddTrigger(trigger, {piece.x * static_cast<float>(race.WallColumns),
                                  piece.y * static_cast<float>(race.WallRows) * 2.0f, piece.z});
             auto* wall = wallObject->AddComponent<CrashableObjects::Wall>();
-            Configure(*wall, assets, spec.Difficulty, spec.SlowMotion);
+            Configure(*wall, assets, setup.Difficulty, setup.SlowMotion);
             wall->FractureObjectRef = wallObject->GetComponent<Vostrel::Scripts::Utilities::FractureObject>();
-            wall->FracturePower = spec.FracturePower;
-            if (spec.WithDestroyer) wallObject->AddComponent<CrashableObjects::CrashableDestroyer>();
+            wall->FracturePower = setup.FracturePower;
+            if (setup.WithDestroyer) wallObject->AddComponent<CrashableObjects::CrashableDestroyer>();
         }
 
         for (std::size_t i = 0; i < o.MoneyPickupZ.size(); ++i) {

@@ -39,7 +39,7 @@
 
 namespace TestSupport {
 
-struct GateSpec {
+struct GateSetup {
     float Z = 40.0f;
     float Difficulty = 1.0f;
     bool SlowMotion = false;
@@ -51,7 +51,7 @@ struct GateSpec {
 };
 
 // One per wall of the race (RaceOptions::WallZ); walls without one take the defaults.
-struct CrashWallSpec {
+struct CrashWallSetup {
     float Difficulty = 1.0f;
     bool SlowMotion = false;
     float FracturePower = 2.0f;
@@ -60,8 +60,8 @@ struct CrashWallSpec {
 
 struct RaceCrashOptions {
     RaceOptions Race;
-    std::vector<GateSpec> Gates;
-    std::vector<CrashWallSpec> Walls;
+    std::vector<GateSetup> Gates;
+    std::vector<CrashWallSetup> Walls;
     std::vector<float> MoneyPickupZ;
     int PickupProfit = 1;
     std::vector<float> NosPickupZ;

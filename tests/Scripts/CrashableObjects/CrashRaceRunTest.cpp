@@ -16,8 +16,8 @@
 
 using Engine::LogLevel;
 using Engine::Vector3;
-using TestSupport::CrashWallSpec;
-using TestSupport::GateSpec;
+using TestSupport::CrashWallSetup;
+using TestSupport::GateSetup;
 using TestSupport::RaceCrashOptions;
 using Vostrel::Scripts::Manager::BalanceManager;
 
@@ -37,13 +37,13 @@ protected:
         o.Race.StartVelocityPercentage = 0.5f;
         o.Race.WallZ = {90.0f};
         o.Race.BarrierZ = 200.0f;
-        CrashWallSpec wall;
+        CrashWallSetup wall;
         wall.SlowMotion = true;
         o.Walls = {wall};
-        GateSpec first;
+        GateSetup first;
         first.Z = 30.0f;
         first.MoneyCount = 3;
-        GateSpec second;
+        GateSetup second;
         second.Z = 60.0f;
         second.Difficulty = 2.0f;
         second.MoneyCount = 2;

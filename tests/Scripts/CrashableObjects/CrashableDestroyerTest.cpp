@@ -16,7 +16,7 @@
 
 using CrashableObjects::CrashableDestroyer;
 using Engine::LogLevel;
-using TestSupport::GateSpec;
+using TestSupport::GateSetup;
 using TestSupport::RaceCrashOptions;
 
 namespace {
@@ -37,7 +37,7 @@ protected:
         RaceCrashOptions o;
         o.Race.WallZ.clear();
         o.Race.BaseStats.Weight = 30.0f;  // heavy enough to drive on through the gate
-        GateSpec gate;
+        GateSetup gate;
         gate.Z = 30.0f;
         gate.SlowMotion = slowMotion;
         o.Gates = {gate};

@@ -25,7 +25,7 @@ using CrashableObjects::Crashable;
 using CrashableObjects::Gate;
 using Engine::LogLevel;
 using Engine::Vector3;
-using TestSupport::GateSpec;
+using TestSupport::GateSetup;
 using TestSupport::RaceCrashOptions;
 
 namespace {
@@ -33,7 +33,7 @@ namespace {
 constexpr float GATE_Z = 40.0f;
 
 // A car whose weight is exactly `weight` and whose target speed (58 and more) outruns every loss below.
-RaceCrashOptions CarOfWeight(float weight, std::vector<GateSpec> gates) {
+RaceCrashOptions CarOfWeight(float weight, std::vector<GateSetup> gates) {
     RaceCrashOptions o;
     o.Race.BaseStats = CarSystem::CarStat(100.0f, weight, 1.0f);
     o.Race.PartStatPerLevel = CarSystem::CarStat(0.0f, 0.0f, 0.5f);
@@ -82,7 +82,7 @@ class CrashLossTest : public CrashableTest, public ::testing::WithParamInterface
 
 TEST_P(CrashLossTest, AGateCrashTakesSpeedByDifficultyOverWeight) {
     const LossCase& c = GetParam();
-    GateSpec gate;
+    GateSetup gate;
     gate.Z = GATE_Z;
     gate.Difficulty = c.Difficulty;
     LoadCrashRace(CarOfWeight(c.Weight, {gate}));
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrashLossTest,
                          [](const auto& info) { return info.param.Name; });
 
 TEST_F(CrashableTest, AHeavyCarLosesLessThanALightOne) {
-    GateSpec gate;
+    GateSetup gate;
     gate.Z = GATE_Z;
     LoadCrashRace(CarOfWeight(10.0f, {gate}));
     const float light = C.Gates[0]->DebugTargetDamage();
@@ -131,7 +131,7 @@ class TriggerDepthTest : public CrashableTest, public ::testing::WithParamInterf
 
 TEST_P(TriggerDepthTest, TheTriggerReachesATenthOfTheSpeedAlongTheRoad) {
     const DepthCase& c = GetParam();
-    LoadCrashRace(CarOfWeight(10.0f, {GateSpec{}}));
+    LoadCrashRace(CarOfWeight(10.0f, {GateSetup{}}));
     const Vector3 before = C.Gates[0]->TriggerCollider()->Size();
     Assets.CurrentCarSpeed->SetValue(c.Speed);  // the car stands: nothing else writes the speed
     RunFrames(1);
@@ -170,7 +170,7 @@ TEST_F(CrashableTest, ACrashableWithoutABoxLogsOnceAndStillCrashes) {
 // ---- one contact, and what it tells
 
 TEST_F(CrashableTest, AContactThatIsNotTheCarUsesTheCrashableUp) {
-    GateSpec gate;
+    GateSetup gate;
     gate.Z = GATE_Z;
     LoadCrashRace(CarOfWeight(10.0f, {gate}));
     const CrashRecord crash = Record(*C.Gates[0]);
@@ -189,7 +189,7 @@ TEST_F(CrashableTest, AContactThatIsNotTheCarUsesTheCrashableUp) {
 }
 
 TEST_F(CrashableTest, TheCrashParticleSitsAtTheContactsXAndYAndTheCrashablesOwnZ) {
-    GateSpec gate;
+    GateSetup gate;
     gate.Z = GATE_Z;
     LoadCrashRace(CarOfWeight(10.0f, {gate}));
     Gate* g = C.Gates[0];
@@ -211,7 +211,7 @@ TEST_F(CrashableTest, TheCrashParticleSitsAtTheContactsXAndYAndTheCrashablesOwnZ
 }
 
 TEST_F(CrashableTest, OnHitIsToldBeforeOnCarHitAndAFailingListenerDoesNotStopTheCrash) {
-    GateSpec gate;
+    GateSetup gate;
     gate.Z = GATE_Z;
     gate.SlowMotion = true;
     LoadCrashRace(CarOfWeight(10.0f, {gate}));
@@ -230,7 +230,7 @@ TEST_F(CrashableTest, OnHitIsToldBeforeOnCarHitAndAFailingListenerDoesNotStopThe
 // ---- slow motion
 
 TEST_F(CrashableTest, ASlowMotionCrashSlowsTheGameAndReturnsToExactlyOne) {
-    GateSpec gate;
+    GateSetup gate;
     gate.Z = GATE_Z;
     gate.SlowMotion = true;
     LoadCrashRace(CarOfWeight(10.0f, {gate}));
@@ -253,7 +253,7 @@ TEST_F(CrashableTest, ASlowMotionCrashSlowsTheGameAndReturnsToExactlyOne) {
 }
 
 TEST_F(CrashableTest, TheGameReturnsToFullSpeedEvenWhenTheCrashedObjectIsGone) {
-    GateSpec gate;
+    GateSetup gate;
     gate.Z = GATE_Z;
     gate.SlowMotion = true;
     LoadCrashRace(CarOfWeight(10.0f, {gate}));
@@ -265,10 +265,10 @@ TEST_F(CrashableTest, TheGameReturnsToFullSpeedEvenWhenTheCrashedObjectIsGone) {
 }
 
 TEST_F(CrashableTest, TwoSlowMotionCrashesEachRunTheirChangesAndTheLaterReturnStillRuns) {
-    GateSpec first;
+    GateSetup first;
     first.Z = GATE_Z;
     first.SlowMotion = true;
-    GateSpec second = first;
+    GateSetup second = first;
     second.Z = GATE_Z + 3.0f;
     LoadCrashRace(CarOfWeight(10.0f, {first, second}));
     Go();
@@ -308,7 +308,7 @@ void PrintTo(const BadDamageCase& c, std::ostream* os) { *os << c.Name; }
 class BadDamageTest : public CrashableTest, public ::testing::WithParamInterface<BadDamageCase> {};
 
 TEST_P(BadDamageTest, ASpeedLossThatIsNotANumberCountsAsNothing) {
-    GateSpec gate;
+    GateSetup gate;
     gate.Z = GATE_Z;
     gate.Difficulty = GetParam().Difficulty;
     LoadCrashRace(CarOfWeight(10.0f, {gate}));

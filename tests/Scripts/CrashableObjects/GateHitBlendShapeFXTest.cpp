@@ -14,7 +14,7 @@
 using CrashableObjects::GateHitBlendShapeFX;
 using Engine::LogLevel;
 using Engine::Vector3;
-using TestSupport::GateSpec;
+using TestSupport::GateSetup;
 using TestSupport::RaceCrashOptions;
 using Vostrel::Scripts::TimeSystem::TimescaleManager;
 
@@ -25,7 +25,7 @@ protected:
     void LoadBendingGate() {
         RaceCrashOptions o;
         o.Race.WallZ.clear();
-        GateSpec gate;
+        GateSetup gate;
         gate.Z = 30.0f;
         gate.WithBend = true;
         o.Gates = {gate};

@@ -20,17 +20,17 @@ using CrashableObjects::Wall;
 using Engine::LogLevel;
 using Engine::RigidBody;
 using Engine::Vector3;
-using TestSupport::CrashWallSpec;
+using TestSupport::CrashWallSetup;
 using TestSupport::RaceCrashOptions;
 
 namespace {
 
 class WallTest : public TestSupport::RaceCrashFixture {
 protected:
-    static RaceCrashOptions Walls(std::vector<float> z, std::vector<CrashWallSpec> specs = {}) {
+    static RaceCrashOptions Walls(std::vector<float> z, std::vector<CrashWallSetup> setups = {}) {
         RaceCrashOptions o;
         o.Race.WallZ = std::move(z);
-        o.Walls = std::move(specs);
+        o.Walls = std::move(setups);
         return o;
     }
     std::vector<RigidBody*> Pieces(const Wall& w) const { return TestSupport::WallPieces(*w.FractureObjectRef); }
@@ -102,7 +102,7 @@ TEST_F(WallTest, AHitAtSpeed40ExplodesWithForce80FromTheGroundBelowTheWall) {
 }
 
 TEST_F(WallTest, ASlowMotionWallBurstsSlowsTheGameAndReturnsItToExactlyOne) {
-    CrashWallSpec slow;
+    CrashWallSetup slow;
     slow.SlowMotion = true;
     LoadCrashRace(Walls({40.0f}, {slow}));
     Wall* w = C.Walls[0];
@@ -130,7 +130,7 @@ TEST_F(WallTest, AWallWithoutItsFractureObjectLogsAndStillCrashes) {
 }
 
 TEST_F(WallTest, AForceThatIsNotANumberCountsAsNoPush) {
-    CrashWallSpec wild;
+    CrashWallSetup wild;
     wild.FracturePower = std::numeric_limits<float>::infinity();
     LoadCrashRace(Walls({60.0f}, {wild}));
     Wall* w = C.Walls[0];

@@ -21,7 +21,7 @@ using Engine::ObjectPool;
 using Engine::Vector3;
 using ResourceGiver::MoneyResource;
 using ResourceGiver::ResourceGiverController;
-using TestSupport::GateSpec;
+using TestSupport::GateSetup;
 using TestSupport::RaceCrashOptions;
 using Vostrel::Scripts::Manager::BalanceManager;
 
@@ -41,7 +41,7 @@ protected:
         o.Race.BaseStats.Weight = 30.0f;
         o.Race.StartVelocityPercentage = 0.6f;
         for (float gz : z) {
-            GateSpec g;
+            GateSetup g;
             g.Z = gz;
             g.MoneyCount = count;
             g.WithDestroyer = false;
