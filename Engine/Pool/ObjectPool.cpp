@@ -62,15 +62,20 @@ const CopyInfo* Find(const SceneObject& object) {
 }  // namespace
 
 SceneObject* ObjectPool::Lend(const Template& tpl, Vector3 position, Quaternion rotation, SceneObject* parent) {
-    return DoLend(tpl, true, position, rotation, parent);
+    return DoLend(tpl, Placement::Given, position, rotation, parent);
 }
 
 SceneObject* ObjectPool::Lend(const Template& tpl, SceneObject* parent) {
-    return DoLend(tpl, false, {}, Quaternion::Identity(), parent);
+    return DoLend(tpl, Placement::Own, {}, Quaternion::Identity(), parent);
 }
 
-SceneObject* ObjectPool::DoLend(const Template& tpl, bool placed, Vector3 position, Quaternion rotation,
+SceneObject* ObjectPool::LendAt(const Template& tpl, Vector3 position) {
+    return DoLend(tpl, Placement::PositionOnly, position, Quaternion::Identity(), nullptr);
+}
+
+SceneObject* ObjectPool::DoLend(const Template& tpl, Placement placement, Vector3 position, Quaternion rotation,
                                 SceneObject* parent) {
+    const bool placed = placement == Placement::Given;
     Application& app = Application::Current();
     PoolState& st = State();
     std::uint64_t shelfKey = KeyOf(tpl);
@@ -89,6 +94,8 @@ SceneObject* ObjectPool::DoLend(const Template& tpl, bool placed, Vector3 positi
         if (t.Parent() != parentTransform) t.SetParent(parentTransform, false);
         if (placed) {
             t.SetPositionAndRotation(position, rotation);
+        } else if (placement == Placement::PositionOnly) {
+            t.SetPositionAndRotation(position, shelf.HasOwnPlacement ? shelf.OwnRotation : t.Rotation());
         } else if (shelf.HasOwnPlacement) {
             t.SetLocalPosition(shelf.OwnPosition);
             t.SetLocalRotation(shelf.OwnRotation);
@@ -103,7 +110,7 @@ SceneObject* ObjectPool::DoLend(const Template& tpl, bool placed, Vector3 positi
 
     // A fresh copy, registered while it is composed so its first enabled
     // handlers already find it lent out.
-    Template wrapper([&tpl, &st, &shelf](Scene& scene) -> SceneObject* {
+    Template wrapper([&tpl, &st, &shelf, placement, position](Scene& scene) -> SceneObject* {
         if (!tpl.Build) throw MissingObjectError("Template '" + tpl.Name() + "' has no builder");
         SceneObject* root = tpl.Build(scene);
         if (!root) return nullptr;
@@ -113,6 +120,8 @@ SceneObject* ObjectPool::DoLend(const Template& tpl, bool placed, Vector3 positi
             shelf.OwnRotation = root->GetTransform().LocalRotation();
             shelf.OwnScale = root->GetTransform().LocalScale();
         }
+        // Built at the scene root, so its own rotation is its world rotation.
+        if (placement == Placement::PositionOnly) root->GetTransform().SetPosition(position);
         std::uint64_t key = KeyOf(*root);
         st.Copies[key] = CopyInfo{Handle<SceneObject>(root), true, 1};
         shelf.Copies.push_back(key);

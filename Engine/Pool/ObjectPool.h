@@ -34,6 +34,8 @@ public:
     static SceneObject* Lend(const Template& tpl, Vector3 position, Quaternion rotation, SceneObject* parent = nullptr);
     // Under parent (or at the scene root) at the template's own local placement.
     static SceneObject* Lend(const Template& tpl, SceneObject* parent = nullptr);
+    // At the scene root, at a world position, turned as the template's own root is.
+    static SceneObject* LendAt(const Template& tpl, Vector3 position);
 
     // The component T on the lent copy's root (null, with an error, when it has none).
     template <class T>
@@ -63,7 +65,8 @@ private:
         if (!c) Log::Error(MISSING_COMPONENT_ERROR, object);
         return c;
     }
-    static SceneObject* DoLend(const Template& tpl, bool placed, Vector3 position, Quaternion rotation,
+    enum class Placement { Own, Given, PositionOnly };
+    static SceneObject* DoLend(const Template& tpl, Placement placement, Vector3 position, Quaternion rotation,
                                SceneObject* parent);
 };
 

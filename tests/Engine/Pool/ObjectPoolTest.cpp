@@ -110,6 +110,29 @@ TEST_F(ObjectPoolTest, CopyIsPlacedBeforeItIsActivated) {
     EXPECT_TRUE(Vector3::ApproxEqual(fresh->GetTransform().Position(), {10, 7, 0}, 1e-5f));
 }
 
+TEST_F(ObjectPoolTest, LendAtPlacesTheCopyTurnedAsTheTemplateIsBeforeItIsActivated) {
+    const Quaternion own = Quaternion::Euler(-90, 0, 0);
+    Template* spark = MakeAsset<Template>("Spark", [own](Scene& scene) {
+        SceneObject* root = scene.CreateObject("Spark");
+        root->GetTransform().SetLocalRotation(own);
+        root->AddComponent<LendProbe>();
+        return root;
+    });
+    SceneObject* copy = ObjectPool::LendAt(*spark, {1, 2, 3});
+    auto* probe = copy->GetComponent<LendProbe>();
+    ASSERT_EQ(probe->Enabled.size(), 1u);
+    EXPECT_EQ(probe->Enabled[0].Position, (Vector3{1, 2, 3}));
+    EXPECT_TRUE(Quaternion::ApproxEqual(probe->Enabled[0].Rotation, own));
+    EXPECT_TRUE(probe->Enabled[0].LentOut);
+
+    ObjectPool::TakeBack(copy);
+    copy->GetTransform().SetRotation(Quaternion::Euler(0, 45, 0));  // turned while it was out
+    EXPECT_EQ(ObjectPool::LendAt(*spark, {4, 5, 6}), copy);
+    ASSERT_EQ(probe->Enabled.size(), 2u);
+    EXPECT_EQ(probe->Enabled[1].Position, (Vector3{4, 5, 6}));
+    EXPECT_TRUE(Quaternion::ApproxEqual(probe->Enabled[1].Rotation, own));
+}
+
 TEST_F(ObjectPoolTest, TakingBackWhatIsNotLentOutIsIgnoredWithAWarning) {
     SceneObject* copy = ObjectPool::Lend(*Part, {}, Quaternion::Identity());
     auto* probe = copy->GetComponent<LendProbe>();
