@@ -194,11 +194,29 @@ TEST_F(CarSkidTest, MarkLentAgainBeforeItsReturnIsLeftToItsNewUser) {
     Engine::SceneObject* again = ObjectPool::Lend(*FxAssets.SkidTrail);
     ASSERT_TRUE(again == &marks[0]->Object() || again == &marks[1]->Object());
     Run(1.0f);
-    const int points = again->GetComponent<TrailRenderer>()->PositionCount();
+    const TrailRenderer* trail = again->GetComponent<TrailRenderer>();
+    ASSERT_GT(trail->PositionCount(), 0);
+    const double firstPoint = trail->Points().front().BirthTime;
     Run(5.0f);
     EXPECT_TRUE(ObjectPool::IsLentOut(*again));
-    EXPECT_GE(again->GetComponent<TrailRenderer>()->PositionCount(), points);
+    ASSERT_GT(trail->PositionCount(), 0);
+    EXPECT_EQ(trail->Points().front().BirthTime, firstPoint);  // never cleared
     EXPECT_EQ(Logs().Count(Engine::LogLevel::Warning), 0);
+}
+
+TEST_F(CarSkidTest, WithoutRotateControllerLogsAndStaysIdle) {
+    LoadEffects();
+    Engine::SceneObject* o = App().CreateObject("LooseSkid");
+    o->SetActive(false);
+    auto* skid = o->AddComponent<CarFX::CarSkidFX>();
+    skid->SkidTrailTemplate = FxAssets.SkidTrail;
+    skid->SmokeParticle = FxAssets.Smoke;
+    o->SetActive(true);
+    EXPECT_TRUE(Logs().Has(Engine::LogLevel::Error, CarFX::CarSkidFX::NO_ROTATE_CONTROLLER_ERROR));
+    o->GetTransform().SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+    RunFrames(5);
+    EXPECT_FALSE(skid->IsActive());
+    EXPECT_EQ(ObjectPool::CopyCount(*FxAssets.SkidTrail), 2);  // the car's own marks only
 }
 
 struct MissingCase {
