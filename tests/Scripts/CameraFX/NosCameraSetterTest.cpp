@@ -226,6 +226,18 @@ TEST_F(NosCameraTest, PendingReturnDiesWithTheFollowCamera) {
     EXPECT_EQ(Engine::Tweens::ActiveCount(), before - 1);
 }
 
+TEST_F(NosCameraTest, SceneUnloadDuringTheHoldEndsTheReturn) {
+    LoadEffects();
+    NitroOn();
+    Fx.GameCamera->OnHitWall();
+    Run(1.0f);
+    LoadScene([](Engine::Scene& s) { s.CreateObject("Menu"); }, 1);
+    RunFrames(1);
+    EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);  // the pending return and the framing went with the camera
+    Run(3.0f);
+    EXPECT_EQ(Logs().Count(Engine::LogLevel::Error), 0);
+}
+
 TEST_F(NosCameraTest, WithoutCameraOrFlagLogsAtCreation) {
     LoadEffects();
     Engine::SceneObject* o = App().CreateObject("Bare");
