@@ -209,4 +209,24 @@ TEST_F(CarSwerveMovementTest, SteeringFollowsItsSwerveInputOnlyWhileEnabled) {
     EXPECT_NEAR(CarX(), 0.2f, 1e-5f);
 }
 
+TEST_F(CarSwerveMovementTest, AddSwerveInputTakesTheInputOnItsObjectOrAddsOne) {
+    Load();
+    using Vostrel::Scripts::InputHelpers::SwerveInput;
+    S.Movement->AddSwerveInput();
+    EXPECT_EQ(S.Movement->SwerveController.Get(), S.Swerve) << "the one already there";
+
+    Engine::SceneObject* o = App().CreateObject("SecondSteering");
+    auto* second = o->AddComponent<CarSwerveMovement>();
+    second->CarTransform = &R.Car->GetTransform();
+    second->Activity(true);
+    second->AddSwerveInput();
+    auto* added = o->GetComponent<SwerveInput>();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(second->SwerveController.Get(), added);
+    added->OnSwerve.Invoke({10.0f, 0.0f});
+    EXPECT_NEAR(CarX(), 0.2f, 1e-5f) << "it follows the input it was given";
+    EXPECT_TRUE(Logs().Has(LogLevel::Error, CarSwerveMovement::NO_SWERVE_INPUT_ERROR))
+        << "told at enabling, before it had one";
+}
+
 }  // namespace
