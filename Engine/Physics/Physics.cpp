@@ -14,6 +14,11 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, in
     return PhysicsWorld::Current().Raycast(ray.Origin, ray.Direction, maxDistance, layerMask, triggers);
 }
 
+std::optional<RaycastHit> Physics::RaycastIgnoring(const Transform& caster, Vector3 origin, Vector3 direction,
+                                                   float maxDistance, int layerMask, QueryTriggerMode triggers) {
+    return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, layerMask, triggers, &caster);
+}
+
 int Physics::OverlapSphereNonAlloc(Vector3 centre, float radius, Collider** buffer, int capacity, int layerMask,
                                    QueryTriggerMode triggers) {
     return PhysicsWorld::Current().OverlapSphere(centre, radius, buffer, capacity, layerMask, triggers);

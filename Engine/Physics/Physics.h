@@ -10,6 +10,7 @@
 namespace Engine {
 
 class Collider;
+class Transform;
 
 // Queries and settings of the running application's physics world.
 // Queries see every collider in the world with its transform as it is now
@@ -31,6 +32,13 @@ public:
                                              float maxDistance = std::numeric_limits<float>::infinity(),
                                              int layerMask = ALL_LAYERS,
                                              QueryTriggerMode triggers = QueryTriggerMode::UseGlobal);
+    // As Raycast, but the caster's own colliders (those on `caster`'s object
+    // or any of its descendants) are not seen: a ray sent out from a body
+    // meets what lies around the body, never the body itself.
+    static std::optional<RaycastHit> RaycastIgnoring(const Transform& caster, Vector3 origin, Vector3 direction,
+                                                     float maxDistance = std::numeric_limits<float>::infinity(),
+                                                     int layerMask = ALL_LAYERS,
+                                                     QueryTriggerMode triggers = QueryTriggerMode::UseGlobal);
 
     // Colliders touching the sphere, nearest first (ties in the order the
     // colliders entered the world), written to buffer; returns how many,

@@ -1449,7 +1449,7 @@ void PhysicsWorld::DragChanged(RigidBody& body) {
 // ---------------------------------------------------------------- queries
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                                QueryTriggerMode triggers) {
+                                                QueryTriggerMode triggers, const Transform* ignored) {
     Impl& w = *_impl;
     w.Refresh();
     if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || !(maxDistance > 0))
@@ -1469,6 +1469,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     Impl::RayResult bestHit;
     for (const auto& c : cands) {
         if (!Impl::Accept(*c.Record, layerMask, hitTriggers)) continue;
+        if (ignored && c.Record->Owner->GetTransform().IsChildOf(ignored)) continue;
         auto hit = w.RayCollider(c, origin, dir, length);
         if (!hit) continue;
         if (!best || hit->Distance < bestHit.Distance ||

@@ -9,6 +9,7 @@
 namespace Engine {
 
 class Collider;
+class Transform;
 class RigidBody;
 class Joint;
 class Component;
@@ -52,8 +53,9 @@ public:
     bool QueriesHitTriggers() const { return _queriesHitTriggers; }
     void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
 
+    // Colliders on `ignored` or below it are not seen (none when null).
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                      QueryTriggerMode triggers);
+                                      QueryTriggerMode triggers, const Transform* ignored = nullptr);
     int OverlapSphere(Vector3 centre, float radius, Collider** buffer, int capacity, int layerMask,
                       QueryTriggerMode triggers);
     int SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* buffer, int capacity,

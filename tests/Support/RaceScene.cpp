@@ -119,6 +119,7 @@ RaceAssets MakeRaceAssets(Engine::Application& app, const RaceOptions& options) 
     r.LevelStarted = assets.Create<GameEvent>("LevelStarted");
     r.LevelCompleted = assets.Create<GameEvent>("LevelCompleted");
     r.CarStopped = assets.Create<GameEvent>("CarStopped");
+    r.Steering = MakeRaceSteeringAssets(app, options.Steering, options.MaxLevel);
     return r;
 }
 
@@ -173,6 +174,7 @@ Engine::SceneBuilder RaceSceneBuilder(const RaceAssets& assets) {
         ListenAndSetCar(s, "StartCarOnLevelStarted", assets.LevelStarted, car, true);
         ListenAndSetCar(s, "StopCarOnLevelCompleted", assets.LevelCompleted, car, false);
         ListenAndSetCar(s, "StopCarOnCarStopped", assets.CarStopped, car, false);
+        BuildRaceSteering(s, *carObject, *car, assets);
 
         auto* carSetter = s.CreateObject("PlayerCarSetter")->AddComponent<ValueSetter>();
         carSetter->Reference = assets.Car;

@@ -30,6 +30,7 @@
 #include "Scripts/CarSystem/CarStopController.h"
 #include "Scripts/CustomRefValues/CarControllerRef.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectLibrary.h"
+#include "Support/RaceSteering.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/ReferenceValue/Float01Ref.h"
 #include "Vostrel/Scripts/ReferenceValue/FloatRef.h"
@@ -75,6 +76,9 @@ struct RaceOptions {
     float PieceMass = 1.0f;
     bool DestroyPieces = true;
     float PieceDestroyDelay = 3.0f;
+
+    // Lane walls, steering and the car's model display.
+    RaceSteeringOptions Steering;
 };
 
 // The assets of one application run; make them again after every application start.
@@ -94,6 +98,7 @@ struct RaceAssets {
     Vostrel::Scripts::ScriptableEvent::GameEvent* LevelStarted = nullptr;
     Vostrel::Scripts::ScriptableEvent::GameEvent* LevelCompleted = nullptr;
     Vostrel::Scripts::ScriptableEvent::GameEvent* CarStopped = nullptr;
+    RaceSteeringAssets Steering;
 };
 
 RaceAssets MakeRaceAssets(Engine::Application& app, const RaceOptions& options = {});

@@ -106,6 +106,57 @@ TEST_F(QueryTest, GlobalTriggerSettingDecidesForUseGlobal) {
     EXPECT_EQ(NameOf(hit->Collider), "C");
 }
 
+TEST_F(QueryTest, RaycastIgnoringSkipsTheCastersOwnColliders) {
+    // A car at x = 20 (a body with a box) with a bumper box in front of it
+    // and a sensor trigger on the bumper, all its own; then a gate trigger
+    // and a wall that are not.
+    SceneObject* car = Box("Car", {20, 0, 0}, {1, 1, 1}, true);
+    Body(car)->SetUseGravity(false);
+    SceneObject* bumper = App().CreateObject("Bumper", car);
+    bumper->GetTransform().SetLocalPosition({0, 0, 1});
+    bumper->AddComponent<BoxCollider>(Vector3(1, 1, 0.5f));
+    SceneObject* sensor = App().CreateObject("Sensor", bumper);
+    sensor->GetTransform().SetLocalPosition({0, 0, 1});
+    sensor->AddComponent<BoxCollider>(Vector3(1, 1, 0.5f))->SetTrigger(true);
+    Box("Gate", {20, 0, 4}, {1, 1, 0.5f})->GetComponent<BoxCollider>()->SetTrigger(true);
+    Box("Wall", {20, 0, 6}, {1, 1, 1});
+    const Transform& carT = car->GetTransform();
+    const Transform& bumperT = bumper->GetTransform();
+
+    struct Case {
+        const char* Name;
+        const Transform* Caster;  // null: a plain ray
+        Vector3 Origin;
+        QueryTriggerMode Triggers;
+        std::string Expected;
+        float Distance;
+    };
+    const Case cases[] = {
+        {"a plain ray from inside the car meets its bumper", nullptr, {20, 0, 0}, QueryTriggerMode::Collide, "Bumper",
+         0.75f},
+        {"the car's bumper and sensor are passed, the gate is not", &carT, {20, 0, 0}, QueryTriggerMode::Collide, "Gate",
+         3.75f},
+        {"triggers ignored, the wall", &carT, {20, 0, 0}, QueryTriggerMode::Ignore, "Wall", 5.5f},
+        {"from behind, the car itself is passed too", &carT, {20, 0, -3}, QueryTriggerMode::Ignore, "Wall", 8.5f},
+        {"the bumper's own colliders only: the car is met", &bumperT, {20, 0, -3}, QueryTriggerMode::Collide, "Car",
+         2.5f},
+        {"the bumper's own colliders only: its sensor is passed", &bumperT, {20, 0, 0}, QueryTriggerMode::Collide,
+         "Gate", 3.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto hit = c.Caster ? Physics::RaycastIgnoring(*c.Caster, c.Origin, {0, 0, 1}, 20, Physics::ALL_LAYERS, c.Triggers)
+                            : Physics::Raycast(c.Origin, {0, 0, 1}, 20, Physics::ALL_LAYERS, c.Triggers);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(NameOf(hit->Collider), c.Expected);
+        EXPECT_NEAR(hit->Distance, c.Distance, 1e-4f);
+    }
+    // What is left out is only what the caster owns: the same query still
+    // answers nothing beyond its reach and refuses a zero direction.
+    EXPECT_FALSE(Physics::RaycastIgnoring(carT, {20, 0, 0}, {0, 0, 1}, 3.5f).has_value());
+    EXPECT_FALSE(Physics::RaycastIgnoring(carT, {20, 0, 0}, {0, 0, 0}).has_value());
+}
+
 TEST_F(QueryTest, OverlapSphereListsNearestFirstUpToTheBuffer) {
     struct Case {
         Vector3 Centre;

@@ -11,6 +11,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Tween/Tweens.h"
+#include "Scripts/CarSystem/CarModelRotateController.h"
 #include "Support/RaceFixture.h"
 #include "Support/ThrowingSubscriber.h"
 #include "Vostrel/Scripts/TimeSystem/TimescaleManager.h"
@@ -155,7 +156,10 @@ TEST_F(CarControllerTest, EmptySlotsDriveOnTheBaseStats) {
     EXPECT_GT(Published(), 0.0f);
     EXPECT_LE(Published(), Top() * 0.2f);
     EXPECT_TRUE(std::isfinite(R.CarBody->Position().z));
-    EXPECT_EQ(Logs().Count(LogLevel::Error), 0);
+    // Only the car's pose speaks up: the frame has no tuning of its own and no wheels.
+    EXPECT_EQ(Logs().Texts(LogLevel::Error),
+              (std::vector<std::string>{CarSystem::CarModelRotateController::BODY_LEVEL_OUT_OF_RANGE_ERROR,
+                                        CarSystem::CarModelRotateController::NO_WHEEL_SET_ERROR}));
 }
 
 TEST_F(CarControllerTest, MissingStatsLogAndTheCarStaysPut) {

@@ -1,0 +1,119 @@
+#include "Scripts/CarSystem/CarModelRotateController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Math/Quaternion.h"
+#include "Scripts/Utilities/AngleConverterTo180.h"
+
+namespace CarSystem {
+
+void CarModelRotateController::SetActivity(bool activity) { _isActive = activity; }
+
+void CarModelRotateController::LevelCompleted() { _isLevelComplete = true; }
+
+void CarModelRotateController::OnFirstFrame() {
+    if (!CarSwerveMovementAccess.Get()) Engine::Log::Error(NO_STEERING_ERROR, this);
+    if (!CarControllerAccess.Get()) Engine::Log::Error(NO_CAR_ERROR, this);
+    if (!ModelTransform.Get()) Engine::Log::Error(NO_MODEL_TRANSFORM_ERROR, this);
+    StartRoutine(FindWheelsAfterFirstFrame());
+}
+
+Engine::Routine CarModelRotateController::FindWheelsAfterFirstFrame() {
+    // By the end of the frame every model activator has shown its level and
+    // the body level has been published.
+    co_await Engine::WaitForEndOfFrame{};
+    ChooseTuning();
+    FindWheels();
+}
+
+void CarModelRotateController::ChooseTuning() {
+    const int count = static_cast<int>(SwerveData.size());
+    if (count == 0) {
+        Engine::Log::Error(NO_TUNING_ERROR, this);
+        return;
+    }
+    const auto* level = BodyIndex.Get();
+    if (!level) Engine::Log::Error(NO_BODY_LEVEL_ERROR, this);
+    const int body = level ? level->Value() : 1;
+    if (level && (body < 1 || body > count)) Engine::Log::Error(BODY_LEVEL_OUT_OF_RANGE_ERROR, this);
+    _targetData = SwerveData[static_cast<std::size_t>(std::clamp(body, 1, count) - 1)];
+    if (!_targetData.Get()) Engine::Log::Error(NO_TUNING_ERROR, this);
+}
+
+void CarModelRotateController::FindWheels() {
+    const ModelActivator* bodyActivator = CarActivator.Get();
+    const Engine::SceneObject* body = bodyActivator ? bodyActivator->GetActiveModel() : nullptr;
+    if (!body) {
+        Engine::Log::Error(NO_CAR_MODEL_ERROR, this);
+        return;
+    }
+    const std::vector<ModelActivator*> activators = ModelActivator::PartActivatorsOf(*body);
+    _wheelActivator = activators.empty() ? nullptr : activators.front();
+    const Engine::SceneObject* wheelSet = _wheelActivator.Get() ? _wheelActivator->GetActiveModel() : nullptr;
+    if (!wheelSet) {
+        Engine::Log::Error(NO_WHEEL_SET_ERROR, this);
+        return;
+    }
+    const Engine::Transform& set = wheelSet->GetTransform();
+    if (set.ChildCount() < WHEEL_COUNT) {
+        Engine::Log::Error(TOO_FEW_WHEELS_ERROR, this);
+        return;
+    }
+    for (int i = 0; i < WHEEL_COUNT; ++i) {
+        (i < 2 ? _frontWheels : _backWheels).emplace_back(&set.GetChild(i)->Object());
+    }
+    if (!OnBackWheelsFound.Empty()) OnBackWheelsFound.Invoke(_backWheels);
+}
+
+void CarModelRotateController::OnPhysicsStep() {
+    if (!_isActive) return;
+    const float stepLength = Engine::Time::PhysicsStep();
+
+    if (const CarSwerveRotationData* data = _targetData.Get()) {
+        const CarSwerveMovement* steering = CarSwerveMovementAccess.Get();
+        float s = steering ? steering->GetFixedTargetX() : 0.0f;
+        // Once steering counts it leans by at least the least amount.
+        if (std::abs(s) > STEERING_THRESHOLD) s = s > 0 ? std::max(s, data->MinSwerveSpeed) : std::min(s, -data->MinSwerveSpeed);
+        if (_isLevelComplete) s = 0.0f;
+        RotateStep(GetTransform(), Engine::Vector3::Up(), data->CarBodyYRotateSpeed * s, data->CarDampenSpeed,
+                   stepLength);
+        if (Engine::Transform* model = ModelTransform.Get()) {
+            RotateStep(*model, Engine::Vector3::Forward(), data->CarModelZRotateSpeed * s, data->CarModelDampenZSpeed,
+                       stepLength);
+        }
+    }
+
+    for (const auto& wheel : _frontWheels) {
+        if (Engine::SceneObject* w = wheel.Get()) WheelStep(w->GetTransform(), true);
+    }
+    for (const auto& wheel : _backWheels) {
+        if (Engine::SceneObject* w = wheel.Get()) WheelStep(w->GetTransform(), false);
+    }
+}
+
+void CarModelRotateController::RotateStep(Engine::Transform& t, Engine::Vector3 axis, float rate, float damping,
+                                          float stepLength) const {
+    t.SetLocalRotation(Engine::Quaternion::Slerp(t.LocalRotation(), Engine::Quaternion::Identity(),
+                                                 std::clamp(stepLength * damping, 0.0f, 1.0f)));
+    const float yaw = Utilities::AngleConverterTo180::ConvertToAngle180(t.EulerAngles().y);
+    // Beyond the limit only the settling works, until the yaw is back within it.
+    const CarSwerveRotationData* data = _targetData.Get();
+    if (!data || std::abs(yaw) > data->MaxYAngle) return;
+    t.Rotate(axis * (stepLength * rate));
+}
+
+void CarModelRotateController::WheelStep(Engine::Transform& wheel, bool front) {
+    const CarController* car = CarControllerAccess.Get();
+    _targetWheelAngle.x = car ? car->GetWheelRotateSpeed() : 0.0f;
+    wheel.SetLocalEulerAngles(_targetWheelAngle);
+    if (front) {
+        Engine::Vector3 world = wheel.EulerAngles();
+        world.y = 0.0f;
+        wheel.SetEulerAngles(world);
+    }
+}
+
+}  // namespace CarSystem

@@ -1,0 +1,173 @@
+#include "Support/RaceSteering.h"
+
+#include <string>
+
+#include "Engine/Core/Transform.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Scripts/CrashableObjects/RoadWall.h"
+#include "Support/RaceScene.h"
+#include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
+
+namespace TestSupport {
+namespace {
+
+using CarSystem::CarModelRotateController;
+using CarSystem::CarSwerveMovement;
+using CarSystem::ModelActivator;
+using Engine::SceneObject;
+using Engine::Vector3;
+using PhysicsMergeSystem::MergableObjectCategory;
+using Vostrel::Scripts::InputHelpers::SwerveInput;
+using Vostrel::Scripts::ReferenceValue::IntRef;
+using Vostrel::Scripts::ScriptableEvent::GameEvent;
+using Vostrel::Scripts::ScriptableEvent::GameEventListener;
+
+constexpr const char* WHEEL_NAMES[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+
+std::string LevelName(const std::string& prefix, int level) {
+    return prefix + (level < 10 ? "0" : "") + std::to_string(level);
+}
+
+Engine::Material* LevelMaterial(const CarDisplayAssets& a, int level) {
+    if (level >= 1 && level <= static_cast<int>(a.LevelMaterials.size())) return a.LevelMaterials[level - 1];
+    return a.FrameMaterial;
+}
+
+int CountOf(const CarDisplayAssets& a, MergableObjectCategory c) {
+    auto it = a.ModelCount.find(c);
+    return it == a.ModelCount.end() ? 0 : it->second;
+}
+
+// A body (or the frame at level -1) with its wheel sets and engines, and their activators.
+SceneObject* BuildBody(Engine::Scene& s, SceneObject* parent, const RaceAssets& r, int bodyLevel) {
+    const CarDisplayAssets& a = r.Steering.Display;
+    const bool frame = bodyLevel < 1;
+    SceneObject* body = s.CreateObject(frame ? "Frame" : LevelName("Body", bodyLevel), parent);
+    body->AddComponent<Engine::MeshRenderer>(frame ? a.FrameMesh : a.BodyMesh, LevelMaterial(a, bodyLevel));
+
+    auto* wheelSets = body->AddComponent<ModelActivator>();
+    wheelSets->LevelRef = r.WheelLevel;
+    for (int level = 1; level <= CountOf(a, MergableObjectCategory::Wheel); ++level) {
+        SceneObject* set = s.CreateObject(LevelName("Wheels", level), body);
+        for (int w = 0; w < 4; ++w) {
+            SceneObject* wheel = s.CreateObject(WHEEL_NAMES[w], set);
+            wheel->GetTransform().SetLocalPosition(WheelPlace(bodyLevel, w));
+            wheel->AddComponent<Engine::MeshRenderer>(a.WheelMesh, LevelMaterial(a, level));
+        }
+        wheelSets->Models.emplace_back(set);
+    }
+
+    auto* engines = body->AddComponent<ModelActivator>();
+    engines->LevelRef = r.EngineLevel;
+    for (int level = 1; level <= CountOf(a, MergableObjectCategory::Engine); ++level) {
+        SceneObject* engine = s.CreateObject(LevelName("Engine", level), body);
+        engine->GetTransform().SetLocalPosition(EnginePlace(bodyLevel));
+        engine->AddComponent<Engine::MeshRenderer>(a.EngineMesh, LevelMaterial(a, level));
+        engines->Models.emplace_back(engine);
+    }
+    return body;
+}
+
+void BuildLaneWalls(Engine::Scene& s, const RaceOptions& o) {
+    const RaceSteeringOptions& st = o.Steering;
+    const float roadStart = -10.0f;
+    const float x = o.RoadHalfWidth + st.LaneWallThickness * 0.5f;
+    for (const auto& [name, side] : {std::pair{"LaneWallLeft", -1.0f}, std::pair{"LaneWallRight", 1.0f}}) {
+        SceneObject* wall = s.CreateObject(name);
+        wall->SetLayer(RaceOptions::ROAD_LAYER);
+        wall->GetTransform().SetPosition({side * x, st.LaneWallHeight * 0.5f, (roadStart + o.RoadLength) * 0.5f});
+        wall->AddComponent<Engine::BoxCollider>(Vector3(st.LaneWallThickness, st.LaneWallHeight, o.RoadLength - roadStart));
+        wall->AddComponent<CrashableObjects::RoadWall>();
+    }
+}
+
+template <class T, class A>
+void Listen(Engine::Scene& s, const std::string& name, GameEvent* event, T* target, void (T::*method)(A), A argument) {
+    auto* listener = s.CreateObject(name)->AddComponent<GameEventListener>();
+    listener->Event = event;
+    listener->Response.Add(target, method, argument);
+}
+
+}  // namespace
+
+RaceSteeringAssets MakeRaceSteeringAssets(Engine::Application& app, const RaceSteeringOptions& options, int maxLevel) {
+    RaceSteeringAssets a;
+    a.Display = MakeCarDisplayAssets(app, maxLevel);
+    const int tunings = options.TuningCount < 0 ? maxLevel : options.TuningCount;
+    for (int level = 1; level <= tunings; ++level) {
+        auto* data = app.Assets().Create<CarSystem::CarSwerveRotationData>(LevelName("CarSwerveRotation", level));
+        const float rate = options.RotateSpeed + options.RotateSpeedPerLevel * static_cast<float>(level - 1);
+        data->CarBodyYRotateSpeed = rate;
+        data->CarModelZRotateSpeed = rate;
+        data->MinSwerveSpeed = options.MinSwerveSpeed;
+        data->MaxYAngle = options.MaxYAngle;
+        a.Tunings.push_back(data);
+    }
+    return a;
+}
+
+void BuildRaceSteering(Engine::Scene& s, SceneObject& carObject, CarSystem::CarController& car, const RaceAssets& r) {
+    const RaceOptions& o = r.Options;
+    const RaceSteeringOptions& st = o.Steering;
+    if (st.WithLaneWalls) BuildLaneWalls(s, o);
+    if (!st.WithSteering) return;
+
+    SceneObject* steering = s.CreateObject("CarSteering");
+    auto* swerve = steering->AddComponent<SwerveInput>();
+    swerve->TargetUpdateType = st.SwerveUpdate;
+    swerve->ActiveOnStart = true;
+    auto* movement = steering->AddComponent<CarSwerveMovement>();
+    movement->SwerveController = swerve;
+    movement->SwerveSpeed = st.SwerveSpeed;
+    movement->CarTransform = &carObject.GetTransform();
+    movement->Boundaries = st.Boundaries;
+    movement->MaxXPosition = st.MaxXPosition;
+
+    // The display: the pose on the yawing body, the model below it rolling.
+    SceneObject* carBody = s.CreateObject("CarBody", &carObject);
+    SceneObject* model = s.CreateObject("CarBodyModel", carBody);
+    SceneObject* bodies = s.CreateObject("BodyModels", model);
+    auto* bodyActivator = bodies->AddComponent<ModelActivator>();
+    bodyActivator->LevelRef = r.BodyLevel;
+    for (int level = 1; level <= CountOf(r.Steering.Display, MergableObjectCategory::Body); ++level) {
+        bodyActivator->Models.emplace_back(BuildBody(s, bodies, r, level));
+    }
+    bodyActivator->SetPrimitiveModel = true;
+    bodyActivator->PrimitiveModel = BuildBody(s, bodies, r, ModelActivator::PRIMITIVE_LEVEL);
+
+    auto* pose = carBody->AddComponent<CarModelRotateController>();
+    pose->CarActivator = bodyActivator;
+    pose->CarControllerAccess = &car;
+    pose->ModelTransform = &model->GetTransform();
+    pose->CarSwerveMovementAccess = movement;
+    for (auto* data : r.Steering.Tunings) pose->SwerveData.emplace_back(data);
+    pose->BodyIndex = r.BodyLevel;
+
+    Listen(s, "SteerOnLevelStarted", r.LevelStarted, movement, &CarSwerveMovement::Activity, true);
+    Listen(s, "PoseOnLevelStarted", r.LevelStarted, pose, &CarModelRotateController::SetActivity, true);
+    auto* completed = s.CreateObject("PoseOnLevelCompleted")->AddComponent<GameEventListener>();
+    completed->Event = r.LevelCompleted;
+    completed->Response.Add(pose, &CarModelRotateController::LevelCompleted);
+    Listen(s, "SteerOffOnLevelCompleted", r.LevelCompleted, movement, &CarSwerveMovement::Activity, false);
+    Listen(s, "SteerOffOnCarStopped", r.CarStopped, movement, &CarSwerveMovement::Activity, false);
+}
+
+RaceSteering FindRaceSteering(Engine::Application& app) {
+    RaceSteering r;
+    r.Movement = app.FindFirst<CarSwerveMovement>();
+    if (r.Movement) r.Swerve = r.Movement->SwerveController.Get();
+    r.Pose = app.FindFirst<CarModelRotateController>();
+    if (r.Pose) {
+        r.Body = r.Pose->CarActivator.Get();
+        r.CarBody = &r.Pose->Object();
+        if (Engine::Transform* model = r.Pose->ModelTransform.Get()) r.CarBodyModel = &model->Object();
+    }
+    if (Engine::Scene* scene = app.ActiveScene()) {
+        r.LeftWall = scene->FindObject("LaneWallLeft");
+        r.RightWall = scene->FindObject("LaneWallRight");
+    }
+    return r;
+}
+
+}  // namespace TestSupport
