@@ -8,7 +8,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Physics.h"
-#include "Scripts/CrashableObjects/RoadWall.h"
+#include "Scripts/Road/RoadWall.h"
 
 namespace CarSystem {
 namespace {
@@ -17,8 +17,8 @@ using Engine::Vector2;
 using Engine::Vector3;
 
 bool IsRoadWall(const Engine::RaycastHit& hit) {
-    if (hit.Collider && hit.Collider->Object().GetComponent<CrashableObjects::RoadWall>()) return true;
-    return hit.Transform && hit.Transform->Object().GetComponent<CrashableObjects::RoadWall>();
+    if (hit.Collider && hit.Collider->Object().GetComponent<Road::RoadWall>()) return true;
+    return hit.Transform && hit.Transform->Object().GetComponent<Road::RoadWall>();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "Engine/Core/Transform.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Render/MeshRenderer.h"
-#include "Scripts/CrashableObjects/RoadWall.h"
+#include "Scripts/Road/RoadWall.h"
 #include "Support/RaceScene.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
 
@@ -78,7 +78,7 @@ void BuildLaneWalls(Engine::Scene& s, const RaceOptions& o) {
         wall->SetLayer(RaceOptions::ROAD_LAYER);
         wall->GetTransform().SetPosition({side * x, st.LaneWallHeight * 0.5f, (roadStart + o.RoadLength) * 0.5f});
         wall->AddComponent<Engine::BoxCollider>(Vector3(st.LaneWallThickness, st.LaneWallHeight, o.RoadLength - roadStart));
-        wall->AddComponent<CrashableObjects::RoadWall>();
+        wall->AddComponent<Road::RoadWall>();
     }
 }
 

@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Pool/ObjectPool.h"
+#include "Scripts/CarSystem/CarModelRotateController.h"
 #include "Scripts/ResourceGiver/MoneyResource.h"
 #include "Support/RaceCrashFixture.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
@@ -114,7 +116,10 @@ TEST_F(CrashRaceRunTest, ACarOfEmptySlotsCrashesToAStandWithoutBreakingAnything)
     EXPECT_EQ(R.CarBody->Velocity().z, 0.0f) << "a crash of 150 speed units stops it";
     EXPECT_LT(at.z, 40.0f);
     EXPECT_EQ(BalanceManager::CurrentBalance(), 15) << "the first gate still pays";
-    EXPECT_EQ(Logs().Count(LogLevel::Error), 0);
+    // Only the car's pose speaks up: an empty body slot has no tuning of its own and no wheels.
+    EXPECT_EQ(Logs().Texts(LogLevel::Error),
+              (std::vector<std::string>{CarSystem::CarModelRotateController::BODY_LEVEL_OUT_OF_RANGE_ERROR,
+                                        CarSystem::CarModelRotateController::NO_WHEEL_SET_ERROR}));
 }
 
 }  // namespace
