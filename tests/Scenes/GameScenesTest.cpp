@@ -14,7 +14,9 @@
 #include "Engine/Save/SaveStore.h"
 #include "Scripts/Tutorial/MergeSceneTutorial.h"
 #include "Support/AppFixture.h"
+#include "Vostrel/Scripts/Audio/AudioManager.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
+#include "Vostrel/VostrelHaptics/Scripts/Haptics.h"
 
 namespace {
 
@@ -120,6 +122,47 @@ TEST_F(GameScenesTest, TheDemoScriptPlaysTheTutorialSavesEverythingAndASecondSta
     EXPECT_EQ(SlotLevel(MergableObjectCategory::Engine), -1);
     EXPECT_TRUE(::Scenes::TableContents(Scenes->Garage).empty());
     EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 0);
+}
+
+bool SoundMuted() {
+    auto* audio = Vostrel::Scripts::Audio::AudioManager::Instance();
+    if (!audio || audio->Sources().empty()) return false;
+    for (const auto& source : audio->Sources()) {
+        if (!source.Get() || !source->Mute) return false;
+    }
+    return true;
+}
+
+TEST_F(GameScenesTest, SettingsSwitchesTurnSoundAndHapticsOffAndOnAndAreKeptForTheNextStart) {
+    StartGame();
+    PlaySeconds(::Scenes::RACE_STANDIN_SECONDS + 0.5f);
+    ASSERT_EQ(App().ActiveScene()->Name(), "Garage");
+    EXPECT_FALSE(SoundMuted());
+    EXPECT_TRUE(VostrelHaptics::Scripts::Haptics::IsActive());
+
+    Engine::ScriptedPointer::Tap(::Scenes::SoundSwitchCentre());
+    Engine::ScriptedPointer::Wait(2);
+    Engine::ScriptedPointer::Tap(::Scenes::HapticsSwitchCentre());
+    Engine::ScriptedPointer::Wait(2);
+    while (Engine::ScriptedPointer::PendingFrames() > 0) Frame();
+    EXPECT_FALSE(Scenes->IsSoundOn->Value());
+    EXPECT_TRUE(SoundMuted());
+    EXPECT_FALSE(VostrelHaptics::Scripts::Haptics::IsActive());
+    EXPECT_EQ(SavedText("IsSoundOn"), "false");
+    EXPECT_EQ(SavedText("IsHapticsOn"), "false");
+
+    RestartApp();
+    StartGame();
+    PlaySeconds(::Scenes::RACE_STANDIN_SECONDS + 0.5f);
+    ASSERT_EQ(App().ActiveScene()->Name(), "Garage");
+    EXPECT_TRUE(SoundMuted());
+    EXPECT_FALSE(VostrelHaptics::Scripts::Haptics::IsActive());
+
+    Engine::ScriptedPointer::Tap(::Scenes::SoundSwitchCentre());
+    Engine::ScriptedPointer::Wait(2);
+    while (Engine::ScriptedPointer::PendingFrames() > 0) Frame();
+    EXPECT_FALSE(SoundMuted());
+    EXPECT_EQ(SavedText("IsSoundOn"), "true");
 }
 
 }  // namespace
