@@ -201,7 +201,10 @@ std::vector<std::string> PlayLog::Poll(Engine::Application& app) {
     std::vector<std::string> out;
     Engine::Scene* active = app.ActiveScene();
     const std::string scene = active ? active->Name() : std::string();
-    if (scene != _scene) {
+    // The slots and the balance are read once the new scene has run a frame:
+    // restored parts write their levels before it.
+    const bool justLoaded = scene != _scene;
+    if (justLoaded) {
         _scene = scene;
         out.push_back("scene " + std::to_string(active ? active->BuildIndex() : -1) + " (" + scene + ") loaded");
         const Engine::Camera* camera = Engine::Camera::Main();
@@ -239,7 +242,7 @@ std::vector<std::string> PlayLog::Poll(Engine::Application& app) {
     _parts = parts;
     std::vector<int> slots;
     for (const auto& [category, level] : _scenes->Garage.SlotLevels) slots.push_back(level->Value());
-    if (scene == "Garage" && slots != _slots) {
+    if (scene == "Garage" && !justLoaded && slots != _slots) {
         std::string line = "slots:";
         int i = 0;
         for (const auto& [category, level] : _scenes->Garage.SlotLevels) {
@@ -251,7 +254,7 @@ std::vector<std::string> PlayLog::Poll(Engine::Application& app) {
         _slots = slots;
     }
     const long long balance = Vostrel::Scripts::Manager::BalanceManager::CurrentBalance();
-    if (scene == "Garage" && balance != _balance) {
+    if (scene == "Garage" && !justLoaded && balance != _balance) {
         _balance = balance;
         out.push_back("balance " + std::to_string(balance));
     }
