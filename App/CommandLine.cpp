@@ -27,7 +27,29 @@ std::optional<long> ReadFrames(std::string_view text) {
     return value;
 }
 
+std::optional<std::uint32_t> ReadSeed(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value > 0xFFFFFFFFull) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
 }  // namespace
+
+const char* const USAGE =
+    "usage: merge-racer [options]\n"
+    "  --headless        run without a window (scripted pointer input, no drawing, no sound)\n"
+    "  --data-dir DIR    keep the saved game in DIR\n"
+    "  --seed N          seed the game's random numbers (0 to 4294967295)\n"
+    "  --frames N        frames to run after the script (default 60)\n"
+    "  --script FILE     pointer input, one step a line: press X Y, move X Y, drag X Y FRAMES,\n"
+    "                    release, tap X Y, wait N (frames), wait Ss (seconds); '#' starts a comment\n"
+    "  --help            print this text\n"
+    "  --version         print the game's version\n";
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
@@ -37,7 +59,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             line.Headless = true;
             continue;
         }
-        if (arg != "--frames" && arg != "--data-dir") {
+        if (arg == "--help") {
+            line.Help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            line.Version = true;
+            continue;
+        }
+        if (arg != "--frames" && arg != "--data-dir" && arg != "--seed" && arg != "--script") {
             return Fail("unknown argument '" + arg + "'");
         }
         if (i + 1 >= args.size() || LooksLikeOption(args[i + 1])) {
@@ -51,6 +81,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                             std::to_string(MAX_FRAMES));
             }
             line.Frames = *frames;
+        } else if (arg == "--seed") {
+            const std::optional<std::uint32_t> seed = ReadSeed(value);
+            if (!seed) return Fail("--seed: '" + value + "' is not a whole number from 0 to 4294967295");
+            line.Seed = *seed;
+        } else if (arg == "--script") {
+            if (value.empty()) return Fail("--script: the file name is empty");
+            line.Script = value;
         } else {
             if (value.empty()) {
                 return Fail("--data-dir: the folder name is empty");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,9 +8,13 @@
 namespace App {
 
 // What merge-racer was asked to do:
-//   merge-racer [--headless] [--frames N] [--data-dir DIR]
+//   merge-racer [--headless] [--frames N] [--data-dir DIR] [--seed N] [--script FILE] [--help] [--version]
 struct CommandLine {
     bool Headless = false;
+    bool Help = false;
+    bool Version = false;
+    std::optional<std::uint32_t> Seed;  // empty: the default seed
+    std::filesystem::path Script;       // empty: no scripted pointer input
     long Frames = 60;
     std::filesystem::path DataFolder;  // empty: the default folder
 };
@@ -22,7 +27,11 @@ struct CommandLineResult {
     std::string Error;  // one line naming the argument, when Parsed is empty
 };
 
-// Reads the arguments after the program's name. --frames takes a whole
+// The usage text of --help.
+extern const char* const USAGE;
+
+// Reads the arguments after the program's name. --seed takes a whole number
+// from 0 to 4294967295; --script a non-empty file name. --frames takes a whole
 // number from 0 to MAX_FRAMES written in digits only; --data-dir takes a
 // non-empty folder name. A value that is missing (the end of the line or the
 // next option in its place), empty or malformed, and any unknown argument, is

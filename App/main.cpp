@@ -1,16 +1,65 @@
 // merge-racer: the game's executable.
-//   merge-racer [--headless] [--frames N] [--data-dir DIR]
+//   merge-racer [--headless] [--frames N] [--data-dir DIR] [--seed N] [--script FILE] [--help] [--version]
 // Exit status: 0 after the run, 1 when the data folder cannot be used (or
-// another running game holds it), 2 for a malformed command line.
+// another running game holds it), 2 for a malformed command line or script.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "App/CommandLine.h"
+#include "App/PointerScript.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Input/ScriptedPointer.h"
 #include "Engine/Save/SaveStore.h"
+#include "Scenes/GameScenes.h"
+
+namespace {
+
+constexpr const char* VERSION = "merge-racer 0.13 (garage)";
+constexpr float FRAME = 1.0f / 60.0f;
+
+// Reads and checks the pointer script; prints the error and gives false when it cannot be used.
+bool LoadScript(const App::CommandLine& line, std::vector<App::PointerStep>& steps) {
+    if (line.Script.empty()) return true;
+    std::ifstream in(line.Script, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "merge-racer: --script: cannot read %s\n", line.Script.string().c_str());
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    App::PointerScriptResult script = App::ParsePointerScript(text);
+    if (!script.Error.empty()) {
+        std::fprintf(stderr, "merge-racer: %s: %s\n", line.Script.string().c_str(), script.Error.c_str());
+        return false;
+    }
+    steps = std::move(script.Steps);
+    return true;
+}
+
+// The frame loop of the headless front end: the script's frames, then
+// `frames` more, printing what happened after every frame.
+void RunHeadless(Engine::Application& app, const Scenes::GameScenes& scenes, const std::vector<App::PointerStep>& steps,
+                 long frames) {
+    Scenes::PlayLog log(scenes);
+    long ran = 0;
+    auto frame = [&] {
+        app.Frame(FRAME);
+        ++ran;
+        for (const std::string& text : log.Poll(app)) std::printf("merge-racer: %s\n", text.c_str());
+    };
+    for (const App::PointerStep& step : steps) {
+        App::QueuePointerStep(step, FRAME);
+        while (Engine::ScriptedPointer::PendingFrames() > 0 && !app.IsQuitting()) frame();
+    }
+    for (long f = 0; f < frames && !app.IsQuitting(); ++f) frame();
+    std::printf("merge-racer: ran %ld frames, %.3f s of game time\n", ran, Engine::Time::GameTime());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const App::CommandLineResult commandLine = App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -19,6 +68,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const App::CommandLine& line = *commandLine.Parsed;
+    if (line.Help) {
+        std::printf("%s", App::USAGE);
+        return 0;
+    }
+    if (line.Version) {
+        std::printf("%s\n", VERSION);
+        return 0;
+    }
+    std::vector<App::PointerStep> steps;
+    if (!LoadScript(line, steps)) return 2;
+    // The window front end is chosen here once it is built; until then every run is headless.
     if (!line.Headless) {
         std::fprintf(stderr, "merge-racer: the desktop window is not built yet; running headless\n");
     }
@@ -26,6 +86,7 @@ int main(int argc, char** argv) {
     Engine::ApplicationOptions options;
     options.DataFolder = line.DataFolder;
     options.Headless = true;
+    if (line.Seed) options.Seed = *line.Seed;
     Engine::Application app(options);
 
     const Engine::SaveStore::OpenResult& saves = app.Saves().OpenState();
@@ -39,12 +100,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    app.RegisterScene(0, "Empty", [](Engine::Scene&) {});
-    app.LoadSceneNow(0);
+    const Scenes::GameScenes scenes = Scenes::RegisterGameScenes(app);
     std::printf("merge-racer: data folder %s\n", folder.c_str());
-    std::printf("merge-racer: loaded scene 0 (%s)\n", app.ActiveScene()->Name().c_str());
-    for (long f = 0; f < line.Frames; ++f) app.Frame(1.0f / 60.0f);
-    std::printf("merge-racer: ran %ld frames, %.3f s of game time\n", line.Frames, Engine::Time::GameTime());
+    app.LoadSceneNow(Scenes::LOADING_SCENE);
+    std::printf("merge-racer: scene 0 (%s) loaded\n", app.ActiveScene()->Name().c_str());
+    RunHeadless(app, scenes, steps, line.Frames);
     app.Quit();
     std::printf("merge-racer: quit\n");
     return 0;

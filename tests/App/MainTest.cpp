@@ -93,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"HugeFrames", {"--headless", "--frames", "99999999999999999999999"},
                 "merge-racer: --frames: '99999999999999999999999' is not a whole number from 0 to 10000000"},
         BadLine{"MissingFrames", {"--headless", "--frames"}, "merge-racer: --frames needs a value"},
-        BadLine{"EmptyDataDir", {"--headless", "--data-dir", ""}, "merge-racer: --data-dir: the folder name is empty"}),
+        BadLine{"EmptyDataDir", {"--headless", "--data-dir", ""}, "merge-racer: --data-dir: the folder name is empty"},
+        BadLine{"SeedNotANumber", {"--headless", "--seed", "-3"},
+                "merge-racer: --seed: '-3' is not a whole number from 0 to 4294967295"},
+        BadLine{"SeedTooLarge", {"--headless", "--seed", "4294967296"},
+                "merge-racer: --seed: '4294967296' is not a whole number from 0 to 4294967295"},
+        BadLine{"EmptyScript", {"--headless", "--script", ""}, "merge-racer: --script: the file name is empty"}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.Name); });
 
 TEST_F(MainTest, RunsTheFramesAndLeavesACleanFolder) {
@@ -125,6 +130,71 @@ TEST_F(MainTest, FolderHeldByARunningGameExitsWithOne) {
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, "merge-racer: the data folder " + Data.string() + " is in use by another running game\n");
     EXPECT_EQ(running.LoadInt("Coins", 0), 5);
+}
+
+struct BadScript {
+    const char* Name;
+    std::string Text;
+    std::string Error;  // after "merge-racer: <file>: "
+};
+
+void PrintTo(const BadScript& script, std::ostream* out) { *out << script.Name; }
+
+class MainScriptRefusalTest : public MainTest, public ::testing::WithParamInterface<BadScript> {};
+
+TEST_P(MainScriptRefusalTest, ExitsWithTwoNamingTheLine) {
+    const fs::path script = Temp.Path() / "script.txt";
+    std::ofstream(script) << GetParam().Text;
+    const ProgramRun run = Start({"--headless", "--data-dir", Data.string(), "--script", script.string()});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "merge-racer: " + script.string() + ": " + GetParam().Error + "\n");
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(fs::exists(Data));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadScripts, MainScriptRefusalTest,
+    ::testing::Values(
+        BadScript{"UnknownStep", "wait 2\n\n# a comment\njump 1 2\n", "line 4: unknown step 'jump'"},
+        BadScript{"PressWithoutPoint", "press 10\n", "line 1: press needs X Y (numbers)"},
+        BadScript{"PointNotANumber", "tap 10 up\n", "line 1: tap needs X Y (numbers)"},
+        BadScript{"DragWithoutFrames", "press 1 1\ndrag 5 5\n", "line 2: drag needs X Y FRAMES (frames 1 to 600)"},
+        BadScript{"DragOfNoFrames", "drag 5 5 0\n", "line 1: drag needs X Y FRAMES (frames 1 to 600)"},
+        BadScript{"ReleaseWithPoint", "release 3 4\n", "line 1: release takes nothing after it"},
+        BadScript{"NegativeWait", "wait -1\n", "line 1: wait: '-1' is not a frame count from 0 to 1000000"},
+        BadScript{"WaitTooLong", "wait 4000s\n", "line 1: wait: '4000s' is not a number of seconds from 0 to 3600"},
+        BadScript{"HugeCoordinate", "tap 1e30 5\n", "line 1: tap needs X Y (numbers)"}),
+    [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.Name); });
+
+TEST_F(MainTest, MissingScriptFileExitsWithTwo) {
+    const fs::path script = Temp.Path() / "absent.txt";
+    const ProgramRun run = Start({"--headless", "--script", script.string()});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "merge-racer: --script: cannot read " + script.string() + "\n");
+}
+
+TEST_F(MainTest, GarageDemoPrintsWhatHappened) {
+    const ProgramRun run = Start({"--headless", "--seed", "1", "--frames", "0", "--data-dir", Data.string(), "--script",
+                                  MERGE_RACER_SOURCE_DIR "/scripts/garage-demo.txt"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    std::size_t at = 0;
+    for (const char* line :
+         {"scene 0 (Loading) loaded", "scene 2 (Race) loaded", "scene 1 (Garage) loaded", "balance 100",
+          "bought part 1", "balance 0", "merged two parts", "part Wheel level 2 on the table",
+          "slots: Body empty Engine empty Wheel level 2", "scene 2 (Race) loaded", "scene 1 (Garage) loaded", "quit"}) {
+        const std::size_t found = run.Out.find(std::string("merge-racer: ") + line, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << run.Out;
+        at = found;
+    }
+}
+
+TEST_F(MainTest, HelpAndVersionPrintAndExitWithZero) {
+    const ProgramRun help = Start({"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_NE(help.Out.find("--script FILE"), std::string::npos) << help.Out;
+    const ProgramRun version = Start({"--version"});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Out.rfind("merge-racer ", 0), 0u) << version.Out;
 }
 
 }  // namespace

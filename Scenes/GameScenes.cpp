@@ -1,0 +1,264 @@
+#include "Scenes/GameScenes.h"
+
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Input/Screen.h"
+#include "Engine/Render/Camera.h"
+#include <algorithm>
+#include <cmath>
+#include "Engine/UI/ImageBlock.h"
+#include "Engine/UI/TextBlock.h"
+#include "Engine/UI/UiRoot.h"
+#include "Scripts/PhysicsMergeSystem/BuyMergableObjectCostData.h"
+#include "Vostrel/Scripts/Audio/AudioManager.h"
+#include "Vostrel/Scripts/Manager/BalanceManager.h"
+#include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
+#include "Vostrel/Scripts/UI/SettingsRowToggle.h"
+#include "Vostrel/Scripts/UI/VostrelButton.h"
+#include "Vostrel/Scripts/UI/VostrelToggle.h"
+#include "Vostrel/Scripts/Utilities/LoadingScreen.h"
+#include "Vostrel/Scripts/Utilities/SceneLoader.h"
+#include "Vostrel/VostrelHaptics/Scripts/HapticsInitializer.h"
+
+namespace Scenes {
+namespace {
+
+using Engine::SceneObject;
+using Vostrel::Scripts::ReferenceValue::BoolRef;
+using Vostrel::Scripts::ScriptableEvent::GameEvent;
+using Vostrel::Scripts::ScriptableEvent::GameEventListener;
+using Vostrel::Scripts::UI::VostrelButton;
+
+constexpr const char* SOUND_SAVE_KEY = "IsSoundOn";
+constexpr const char* HAPTICS_SAVE_KEY = "IsHapticsOn";
+
+struct ButtonPlace {
+    float X, Y, Width, Height;  // bottom-left corner and size, screen pixels
+    Engine::Vector2 Centre() const { return {X + Width * 0.5f, Y + Height * 0.5f}; }
+};
+constexpr ButtonPlace BUY_BUTTON{371.0f, 150.0f, 500.0f, 200.0f};
+constexpr ButtonPlace RACE_BUTTON{920.0f, 150.0f, 280.0f, 200.0f};
+constexpr ButtonPlace SOUND_SWITCH{40.0f, 2488.0f, 160.0f, 160.0f};
+constexpr ButtonPlace HAPTICS_SWITCH{240.0f, 2488.0f, 160.0f, 160.0f};
+
+SceneObject* UiBox(Engine::Scene& s, SceneObject* root, const std::string& name, const ButtonPlace& place,
+                   const std::string& label) {
+    SceneObject* o = s.CreateObject(name, root);
+    auto* block = o->AddComponent<Engine::ImageBlock>();
+    block->SetSize(Engine::Length3::Fixed(place.Width, place.Height));
+    block->SetAlignment({Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Bottom});
+    block->SetPosition(Engine::Length3::Fixed(place.X, place.Y));
+    if (!label.empty()) s.CreateObject(name + "Label", o)->AddComponent<Engine::TextBlock>(label);
+    return o;
+}
+
+// Holds the stand-in race on screen for a moment, then goes back to the garage.
+class RaceStandIn : public Engine::Component {
+public:
+    float Seconds = RACE_STANDIN_SECONDS;
+
+protected:
+    void OnFrame() override {
+        _elapsed += Engine::Time::RealDelta();
+        if (!_loading && _elapsed >= Seconds) {
+            _loading = true;
+            Engine::Application::Current().LoadScene(GARAGE_SCENE);
+        }
+    }
+
+private:
+    float _elapsed = 0.0f;
+    bool _loading = false;
+};
+
+// Reads the saved settings into the switches before the garage's first frame
+// and applies them to sound and haptics.
+class SettingsStart : public Engine::Component {
+public:
+    std::vector<Engine::Handle<Vostrel::Scripts::UI::SettingsRow>> Rows;
+    Engine::Handle<BoolRef> IsSoundOn;
+    Engine::Handle<BoolRef> IsHapticsOn;
+
+protected:
+    void OnFirstFrame() override {
+        for (const auto& row : Rows) {
+            if (auto* r = row.Get()) r->Load();
+        }
+        Vostrel::Scripts::Audio::AudioManager::ApplySoundSetting(IsSoundOn.Get());
+        VostrelHaptics::Scripts::HapticsInitializer::ApplyHapticsSetting(IsHapticsOn.Get());
+    }
+};
+
+Vostrel::Scripts::UI::SettingsRowToggle* SettingSwitch(Engine::Scene& s, SceneObject* root, const std::string& name,
+                                                       const ButtonPlace& place, const char* saveKey, BoolRef* value,
+                                                       void (*apply)(const BoolRef*)) {
+    SceneObject* o = UiBox(s, root, name, place, name);
+    auto* toggle = o->AddComponent<Vostrel::Scripts::UI::VostrelToggle>();
+    toggle->Type = Vostrel::Scripts::UI::VostrelToggle::ToggleType::RefValue;
+    toggle->Reference = value;
+    auto* row = o->AddComponent<Vostrel::Scripts::UI::SettingsRowToggle>();
+    row->SaveKey = saveKey;
+    row->ToggleController = toggle;
+    toggle->OnToggleOn.AddStatic([value, apply] { apply(value); }, "Apply " + name);
+    toggle->OnToggleOff.AddStatic([value, apply] { apply(value); }, "Apply " + name);
+    toggle->OnClick.Add(row, &Vostrel::Scripts::UI::SettingsRowToggle::Toggle);
+    return row;
+}
+
+void Count(SceneObject* on, GameEvent* event, std::shared_ptr<PlayCounters> counters, int PlayCounters::*field) {
+    auto* listener = on->AddComponent<GameEventListener>();
+    listener->Event = event;
+    listener->Response.AddStatic([counters, field] { ++((*counters).*field); }, "Count");
+}
+
+Engine::SceneBuilder LoadingScene() {
+    return [](Engine::Scene& s) {
+        // The sound pool and the haptics driver live on through every scene.
+        SceneObject* audio = s.CreateObject("AudioManager");
+        audio->AddComponent<Vostrel::Scripts::Audio::AudioManager>();
+        s.CreateObject("Haptics")->AddComponent<VostrelHaptics::Scripts::HapticsInitializer>();
+        s.CreateObject("LoadingText")->AddComponent<Engine::TextBlock>("Loading...");
+        auto* screen = s.CreateObject("LoadingScreen")->AddComponent<Vostrel::Scripts::Utilities::LoadingScreen>();
+        screen->SceneToLoad = GARAGE_SCENE;
+        screen->RaceTutorialTargetSceneIndex = RACE_SCENE;
+    };
+}
+
+Engine::SceneBuilder GarageScene(const GameScenes& game) {
+    Engine::SceneBuilder garage = GarageSceneBuilder(game.Garage);
+    return [garage, game](Engine::Scene& s) {
+        garage(s);
+        SceneObject* root = s.CreateObject("Ui");
+        root->AddComponent<Engine::UiRoot>();
+
+        // The buy button: the garage's buyer sits on its own object; a click pays.
+        auto* buyer = game.Garage.BuyerRef->Value();
+        SceneObject* buy = UiBox(s, root, "BuyButtonFace", BUY_BUTTON, "Buy");
+        auto* buyButton = buy->AddComponent<VostrelButton>();
+        buyButton->OnClick.Add(buyer, &Vostrel::Scripts::UI::Buyer::AttemptToBuy);
+        buyer->OnBuySuccess.AddStatic([counters = game.Counters] { ++counters->Purchases; }, "Count purchase");
+
+        // The race button ends the merge tutorial and goes to the race.
+        SceneObject* race = UiBox(s, root, "RaceButton", RACE_BUTTON, "Race");
+        auto* loader = race->AddComponent<Vostrel::Scripts::Utilities::SceneLoader>();
+        loader->SceneIndex = RACE_SCENE;
+        auto* raceButton = race->AddComponent<VostrelButton>();
+        GameEvent* done = game.Garage.Tutorial.TutorialDone;
+        raceButton->OnClick.Add<GameEvent>(done, [](GameEvent& e) { e.Raise(); }, "Raise MergeTutorialDone");
+        raceButton->OnClick.Add(loader, &Vostrel::Scripts::Utilities::SceneLoader::LoadScene);
+
+        auto* settings = s.CreateObject("Settings")->AddComponent<SettingsStart>();
+        settings->IsSoundOn = game.IsSoundOn;
+        settings->IsHapticsOn = game.IsHapticsOn;
+        settings->Rows.emplace_back(SettingSwitch(s, root, "Sound", SOUND_SWITCH, SOUND_SAVE_KEY, game.IsSoundOn,
+                                                  &Vostrel::Scripts::Audio::AudioManager::ApplySoundSetting));
+        settings->Rows.emplace_back(
+            SettingSwitch(s, root, "Haptics", HAPTICS_SWITCH, HAPTICS_SAVE_KEY, game.IsHapticsOn,
+                          &VostrelHaptics::Scripts::HapticsInitializer::ApplyHapticsSetting));
+
+        SceneObject* counting = s.CreateObject("PlayCounters");
+        Count(counting, game.Garage.ObjectMerged, game.Counters, &PlayCounters::Merges);
+        Count(counting, game.Garage.DroppedOnSlot, game.Counters, &PlayCounters::SlotDrops);
+    };
+}
+
+Engine::SceneBuilder RaceStandInScene() {
+    return [](Engine::Scene& s) {
+        SceneObject* root = s.CreateObject("Ui");
+        root->AddComponent<Engine::UiRoot>();
+        s.CreateObject("Message", root)->AddComponent<Engine::TextBlock>(RACE_STANDIN_TEXT);
+        s.CreateObject("BackToGarage")->AddComponent<RaceStandIn>();
+    };
+}
+
+}  // namespace
+
+GarageOptions GameGarageOptions() {
+    GarageOptions o;
+    o.WithTutorial = true;
+    o.WithCarDisplay = true;
+    return o;
+}
+
+GameScenes RegisterGameScenes(Engine::Application& app) {
+    GameScenes game;
+    game.Garage = MakeGarageAssets(app, GameGarageOptions());
+    game.IsSoundOn = app.Assets().Create<BoolRef>("IsSoundOn");
+    game.IsHapticsOn = app.Assets().Create<BoolRef>("IsHapticsOn");
+    app.RegisterScene(LOADING_SCENE, "Loading", LoadingScene());
+    app.RegisterScene(GARAGE_SCENE, "Garage", GarageScene(game));
+    app.RegisterScene(RACE_SCENE, "Race", RaceStandInScene());
+    return game;
+}
+
+Engine::Vector2 BuyButtonCentre() { return BUY_BUTTON.Centre(); }
+Engine::Vector2 RaceButtonCentre() { return RACE_BUTTON.Centre(); }
+Engine::Vector2 SoundSwitchCentre() { return SOUND_SWITCH.Centre(); }
+Engine::Vector2 HapticsSwitchCentre() { return HAPTICS_SWITCH.Centre(); }
+
+std::vector<std::string> PlayLog::Poll(Engine::Application& app) {
+    std::vector<std::string> out;
+    Engine::Scene* active = app.ActiveScene();
+    const std::string scene = active ? active->Name() : std::string();
+    // The slots and the balance are read once the new scene has run a frame:
+    // restored parts write their levels before it.
+    const bool justLoaded = scene != _scene;
+    if (justLoaded) {
+        _scene = scene;
+        out.push_back("scene " + std::to_string(active ? active->BuildIndex() : -1) + " (" + scene + ") loaded");
+        const Engine::Camera* camera = Engine::Camera::Main();
+        if (scene == "Garage" && camera) {
+            std::string line = "car slots on screen:";
+            for (const auto& [category, level] : _scenes->Garage.SlotLevels) {
+                const Engine::Vector3 p = camera->WorldToScreenPoint(CarModelTop(_scenes->Garage.Options, category));
+                line += " " + std::string(PhysicsMergeSystem::CategoryName(category)) + " (" +
+                        std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
+                        std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+            }
+            out.push_back(line);
+        }
+    }
+    const PlayCounters& now = *_scenes->Counters;
+    for (; _seen.Purchases < now.Purchases; ++_seen.Purchases) {
+        out.push_back("bought part " + std::to_string(_seen.Purchases + 1));
+    }
+    for (; _seen.Merges < now.Merges; ++_seen.Merges) out.push_back("merged two parts");
+    _seen.SlotDrops = now.SlotDrops;
+    std::vector<const void*> parts;
+    for (PhysicsMergeSystem::MergableObject* part : TableParts(_scenes->Garage)) {
+        parts.push_back(part);
+        if (std::find(_parts.begin(), _parts.end(), part) != _parts.end()) continue;
+        const Engine::Camera* camera = Engine::Camera::Main();
+        if (!camera) continue;
+        Engine::Vector3 top = part->GetTransform().Position();
+        top.y = _scenes->Garage.Options.PartSize;
+        const Engine::Vector3 p = camera->WorldToScreenPoint(top);
+        out.push_back("part " + std::string(PhysicsMergeSystem::CategoryName(part->GetCategory())) + " level " +
+                      std::to_string(part->GetLevel()) + " on the table at (" +
+                      std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
+                      std::to_string(static_cast<int>(std::lround(p.y))) + ")");
+    }
+    _parts = parts;
+    std::vector<int> slots;
+    for (const auto& [category, level] : _scenes->Garage.SlotLevels) slots.push_back(level->Value());
+    if (scene == "Garage" && !justLoaded && slots != _slots) {
+        std::string line = "slots:";
+        int i = 0;
+        for (const auto& [category, level] : _scenes->Garage.SlotLevels) {
+            const int v = slots[static_cast<std::size_t>(i++)];
+            line += " " + std::string(PhysicsMergeSystem::CategoryName(category)) + " " +
+                    (v < 1 ? std::string("empty") : "level " + std::to_string(v));
+        }
+        out.push_back(line);
+        _slots = slots;
+    }
+    const long long balance = Vostrel::Scripts::Manager::BalanceManager::CurrentBalance();
+    if (scene == "Garage" && !justLoaded && balance != _balance) {
+        _balance = balance;
+        out.push_back("balance " + std::to_string(balance));
+    }
+    return out;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,54 @@
+#include "App/PointerScript.h"
+
+#include <gtest/gtest.h>
+
+#include "Engine/Input/ScriptedPointer.h"
+
+namespace {
+
+using App::PointerStep;
+using Kind = PointerStep::Kind;
+
+TEST(PointerScriptTest, ReadsEveryStepWithItsLineAndSkipsBlanksAndComments) {
+    const App::PointerScriptResult script = App::ParsePointerScript(
+        "# first visit\r\n"
+        "press 10 20.5\r\n"
+        "\n"
+        "  drag 30 -4 12\n"
+        "move 1 2\n"
+        "release\n"
+        "tap 5 6\n"
+        "wait 7\n"
+        "wait 0.25s");
+    ASSERT_EQ(script.Error, "");
+    ASSERT_EQ(script.Steps.size(), 7u);
+    const Kind kinds[] = {Kind::Press, Kind::Drag, Kind::Move, Kind::Release, Kind::Tap, Kind::WaitFrames,
+                          Kind::WaitSeconds};
+    const int lines[] = {2, 4, 5, 6, 7, 8, 9};
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(script.Steps[i].Action, kinds[i]) << i;
+        EXPECT_EQ(script.Steps[i].Line, lines[i]) << i;
+    }
+    EXPECT_FLOAT_EQ(script.Steps[0].Y, 20.5f);
+    EXPECT_FLOAT_EQ(script.Steps[1].Y, -4.0f);
+    EXPECT_EQ(script.Steps[1].Frames, 12);
+    EXPECT_EQ(script.Steps[5].Frames, 7);
+    EXPECT_FLOAT_EQ(script.Steps[6].Seconds, 0.25f);
+}
+
+TEST(PointerScriptTest, ABadLineLeavesNoSteps) {
+    const App::PointerScriptResult script = App::ParsePointerScript("press 1 1\nwait 3\nwait soon\n");
+    EXPECT_EQ(script.Error, "line 3: wait: 'soon' is not a frame count from 0 to 1000000");
+    EXPECT_TRUE(script.Steps.empty());
+}
+
+TEST(PointerScriptTest, StepsQueueTheirFramesOnThePointer) {
+    Engine::ScriptedPointer::Clear();
+    const App::PointerScriptResult script = App::ParsePointerScript("press 1 1\ndrag 5 5 10\nwait 0.5s\nrelease\n");
+    ASSERT_EQ(script.Error, "");
+    for (const PointerStep& step : script.Steps) App::QueuePointerStep(step, 1.0f / 60.0f);
+    EXPECT_EQ(Engine::ScriptedPointer::PendingFrames(), 1u + 10u + 30u + 1u);
+    Engine::ScriptedPointer::Clear();
+}
+
+}  // namespace
