@@ -1,5 +1,6 @@
 #pragma once
-// The garage car as the player sees it (GarageOptions::WithCarDisplay): level models of the three categories
+// The garage car as the player sees it
+// (GarageOptions::WithCarDisplay): level models of the three categories
 // built from primitive meshes, switched by the slot levels, ghost parts for
 // empty wheel and engine slots, and the turntable turned by swipes.
 //

@@ -12,6 +12,7 @@
 #include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/Primitives.h"
 #include "Engine/UI/TextBlock.h"
+#include "Scenes/GaragePanel.h"
 #include "Scripts/PhysicsMergeSystem/StatHolderListSetter.h"
 #include "Vostrel/Scripts/Audio/AudioPlayer.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
@@ -116,6 +117,7 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
     g.PartMaterial = assets.Create<Engine::Material>("PartPaint");
     if (options.WithTutorial) g.Tutorial = MakeGarageTutorialAssets(app);
     if (options.WithCarDisplay) g.CarDisplay = MakeCarDisplayAssets(app, options.MaxLevel);
+    MakeGaragePanelAssets(app, g);
 
     // Part data and templates, level by level, Body, Engine, Wheel within a level.
     const GarageAssets shared = g;  // what the templates need (pointers to assets of this run)
@@ -267,6 +269,7 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
             spawner, [](PhysicsMergeSystem::MergableObjectSpawner& sp) { sp.SpawnObject(); }, "SpawnObject");
         assets.BuyerRef->SetValue(buyer);
         if (o.WithTutorial) BuildGarageTutorial(s, assets, spawner, buyer, slots);
+        if (o.WithPanel) BuildGaragePanel(s, assets);
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The merge garage's scene data: the merge table, the
+// The merge garage's scene data (the game's garage, the scene tests and the
+// benchmarks build it with their own options): the merge table, the
 // car with its three slots ("Body", "Wheel", "Engine") and their linkers on
 // the car model's colliders, a part library of levels 1..MaxLevel in the
 // three categories (boxes with a level label), a buyer with a balance, the
@@ -26,6 +27,7 @@
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/Mesh.h"
+#include "Scripts/CarSystem/CarStatsSo.h"
 #include "Scripts/CustomRefValues/BuyerRef.h"
 #include "Scripts/CustomRefValues/MergableObjectListRef.h"
 #include "Scripts/CustomRefValues/MergeTableRef.h"
@@ -42,7 +44,9 @@
 #include "Scripts/PhysicsMergeSystem/StatHolder.h"
 #include "Scenes/GarageCarDisplay.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
+#include "Vostrel/Scripts/ReferenceValue/Float01Ref.h"
 #include "Vostrel/Scripts/ReferenceValue/IntRef.h"
+#include "Vostrel/Scripts/ReferenceValue/TransformRef.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEvent.h"
 #include "Vostrel/Scripts/UI/Buyer.h"
 #include "Vostrel/Vostrel-Upgradables/Scripts/IncrementalValue.h"
@@ -81,6 +85,8 @@ struct GarageOptions {
     // The displayed car with its level models, ghost parts and turntable (GarageCarDisplay.h).
     bool WithCarDisplay = false;
     Engine::Vector3 CameraPosition{0.0f, 12.0f, 1.0f};
+    // The car panel: power bars, race button and slot labels (GaragePanel.h).
+    bool WithPanel = false;
 };
 
 // Counts of the effect copies lent out. Each is a one-shot particle burst that
@@ -114,6 +120,14 @@ struct GarageAssets {
     GarageTutorialAssets Tutorial;
     // With WithCarDisplay.
     CarDisplayAssets CarDisplay;
+    // The car panel's (GaragePanel.h): the car stats, the power bars' values,
+    // the race button's click and the slot labels' anchors (set when the panel is built).
+    CarSystem::CarStatsSo* CarStats = nullptr;
+    Vostrel::Scripts::ReferenceValue::Float01Ref* SpeedRatio = nullptr;
+    Vostrel::Scripts::ReferenceValue::Float01Ref* WeightRatio = nullptr;
+    Vostrel::Scripts::ReferenceValue::Float01Ref* AccelerationRatio = nullptr;
+    Vostrel::Scripts::ScriptableEvent::GameEvent* RaceButtonClicked = nullptr;
+    std::map<PhysicsMergeSystem::MergableObjectCategory, Vostrel::Scripts::ReferenceValue::TransformRef*> SlotLabelAnchors;
 
     PhysicsMergeSystem::MergableObjectData* Data(PhysicsMergeSystem::MergableObjectCategory category, int level) const;
 };

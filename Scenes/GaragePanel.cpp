@@ -1,4 +1,4 @@
-#include "Support/GaragePanel.h"
+#include "Scenes/GaragePanel.h"
 
 #include <string>
 
@@ -8,9 +8,9 @@
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UiBlock.h"
 #include "Engine/UI/UiRoot.h"
-#include "Support/GarageScene.h"
+#include "Scenes/GarageScene.h"
 
-namespace TestSupport {
+namespace Scenes {
 namespace {
 
 using Engine::HorizontalAlignment;
@@ -156,4 +156,4 @@ GaragePanel FindGaragePanel(Engine::Application& app) {
     return p;
 }
 
-}  // namespace TestSupport
+}  // namespace Scenes
