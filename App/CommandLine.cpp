@@ -37,7 +37,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             line.Headless = true;
             continue;
         }
-        if (arg != "--frames" && arg != "--data-dir") {
+        if (arg != "--frames" && arg != "--data-dir" && arg != "--screenshot") {
             return Fail("unknown argument '" + arg + "'");
         }
         if (i + 1 >= args.size() || LooksLikeOption(args[i + 1])) {
@@ -51,6 +51,16 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                             std::to_string(MAX_FRAMES));
             }
             line.Frames = *frames;
+        } else if (arg == "--screenshot") {
+            const std::size_t at = value.rfind('@');
+            const std::optional<long> frame =
+                at == std::string::npos ? std::nullopt : ReadFrames(std::string_view(value).substr(at + 1));
+            if (at == 0 || !frame || *frame < 1) {
+                return Fail("--screenshot: '" + value + "' is not FILE@FRAME with a frame from 1 to " +
+                            std::to_string(MAX_FRAMES));
+            }
+            line.Screenshot = value.substr(0, at);
+            line.ScreenshotFrame = *frame;
         } else {
             if (value.empty()) {
                 return Fail("--data-dir: the folder name is empty");

@@ -1,5 +1,5 @@
 // merge-racer: the game's executable.
-//   merge-racer [--headless] [--frames N] [--data-dir DIR]
+//   merge-racer [--headless] [--frames N] [--data-dir DIR] [--screenshot FILE@FRAME]
 // Exit status: 0 after the run, 1 when the data folder cannot be used (or
 // another running game holds it), 2 for a malformed command line.
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "App/CommandLine.h"
+#include "App/WindowRun.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
@@ -19,13 +20,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const App::CommandLine& line = *commandLine.Parsed;
-    if (!line.Headless) {
-        std::fprintf(stderr, "merge-racer: the desktop window is not built yet; running headless\n");
-    }
 
     Engine::ApplicationOptions options;
     options.DataFolder = line.DataFolder;
-    options.Headless = true;
+    options.Headless = line.Headless;
     Engine::Application app(options);
 
     const Engine::SaveStore::OpenResult& saves = app.Saves().OpenState();
@@ -43,6 +41,14 @@ int main(int argc, char** argv) {
     app.LoadSceneNow(0);
     std::printf("merge-racer: data folder %s\n", folder.c_str());
     std::printf("merge-racer: loaded scene 0 (%s)\n", app.ActiveScene()->Name().c_str());
+    if (!line.Headless) {
+        // The window runs until it is closed, or up to the screenshot's frame.
+        App::WindowRunOptions window;
+        window.Screenshot = line.Screenshot;
+        window.ScreenshotFrame = line.ScreenshotFrame;
+        window.Frames = line.Screenshot.empty() ? -1 : line.ScreenshotFrame;
+        return App::RunWindow(app, window);
+    }
     for (long f = 0; f < line.Frames; ++f) app.Frame(1.0f / 60.0f);
     std::printf("merge-racer: ran %ld frames, %.3f s of game time\n", line.Frames, Engine::Time::GameTime());
     app.Quit();
