@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <fstream>
 #include <mutex>
 #include <unordered_map>
@@ -722,6 +724,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing; a player
+    // would face an invisible game, so that counts as no display (unless the
+    // driver was asked for by name).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!std::getenv("SDL_VIDEODRIVER") && driver &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display";
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     impl->Options = options;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -880,10 +892,9 @@ void Window::Pace() {
     const Uint64 now = SDL_GetPerformanceCounter();
     if (_impl->NextFrameAt == 0 || now > _impl->NextFrameAt + period) _impl->NextFrameAt = now;
     _impl->NextFrameAt += period;
-    while (SDL_GetPerformanceCounter() < _impl->NextFrameAt) {
-        const Uint64 left = _impl->NextFrameAt - SDL_GetPerformanceCounter();
-        const Uint32 ms = static_cast<Uint32>(left * 1000 / freq);
-        if (ms > 1) SDL_Delay(ms - 1);
+    for (Uint64 t = SDL_GetPerformanceCounter(); t < _impl->NextFrameAt; t = SDL_GetPerformanceCounter()) {
+        const Uint64 ms = (_impl->NextFrameAt - t) * 1000 / freq;
+        if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
     }
 }
 
