@@ -48,6 +48,7 @@ const char* const USAGE =
     "  --frames N        frames to run after the script (default 60)\n"
     "  --script FILE     pointer input, one step a line: press X Y, move X Y, drag X Y FRAMES,\n"
     "                    release, tap X Y, wait N (frames), wait Ss (seconds); '#' starts a comment\n"
+    "  --screenshot FILE@FRAME  write a PNG of that frame (window only)\n"
     "  --help            print this text\n"
     "  --version         print the game's version\n";
 
@@ -67,7 +68,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             line.Version = true;
             continue;
         }
-        if (arg != "--frames" && arg != "--data-dir" && arg != "--seed" && arg != "--script") {
+        if (arg != "--frames" && arg != "--data-dir" && arg != "--seed" && arg != "--script" &&
+            arg != "--screenshot") {
             return Fail("unknown argument '" + arg + "'");
         }
         if (i + 1 >= args.size() || LooksLikeOption(args[i + 1])) {
@@ -88,6 +90,16 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             if (value.empty()) return Fail("--script: the file name is empty");
             line.Script = value;
+        } else if (arg == "--screenshot") {
+            const std::size_t at = value.rfind('@');
+            const std::optional<long> frame =
+                at == std::string::npos ? std::nullopt : ReadFrames(std::string_view(value).substr(at + 1));
+            if (at == 0 || !frame || *frame < 1) {
+                return Fail("--screenshot: '" + value + "' is not FILE@FRAME with a frame from 1 to " +
+                            std::to_string(MAX_FRAMES));
+            }
+            line.Screenshot = value.substr(0, at);
+            line.ScreenshotFrame = *frame;
         } else {
             if (value.empty()) {
                 return Fail("--data-dir: the folder name is empty");

@@ -17,6 +17,9 @@ struct CommandLine {
     std::filesystem::path Script;       // empty: no scripted pointer input
     long Frames = 60;
     std::filesystem::path DataFolder;  // empty: the default folder
+    // --screenshot FILE@FRAME: a PNG of that frame (1 = the first), window only.
+    std::filesystem::path Screenshot;  // empty: none
+    long ScreenshotFrame = 0;
 };
 
 // The largest --frames (a little over 46 hours of frames at 60 per second).
@@ -35,7 +38,8 @@ extern const char* const USAGE;
 // number from 0 to MAX_FRAMES written in digits only; --data-dir takes a
 // non-empty folder name. A value that is missing (the end of the line or the
 // next option in its place), empty or malformed, and any unknown argument, is
-// an error.
+// an error. --screenshot takes FILE@FRAME: a non-empty file name, then after
+// the last '@' a frame number from 1 to MAX_FRAMES in digits only.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace App

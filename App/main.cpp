@@ -1,5 +1,6 @@
 // merge-racer: the game's executable.
-//   merge-racer [--headless] [--frames N] [--data-dir DIR] [--seed N] [--script FILE] [--help] [--version]
+//   merge-racer [--headless] [--frames N] [--data-dir DIR] [--seed N] [--script FILE]
+//               [--screenshot FILE@FRAME] [--help] [--version]
 // Exit status: 0 after the run, 1 when the data folder cannot be used (or
 // another running game holds it), 2 for a malformed command line or script.
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "App/CommandLine.h"
 #include "App/PointerScript.h"
+#include "App/WindowRun.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
@@ -78,14 +80,10 @@ int main(int argc, char** argv) {
     }
     std::vector<App::PointerStep> steps;
     if (!LoadScript(line, steps)) return 2;
-    // The window front end is chosen here once it is built; until then every run is headless.
-    if (!line.Headless) {
-        std::fprintf(stderr, "merge-racer: the desktop window is not built yet; running headless\n");
-    }
 
     Engine::ApplicationOptions options;
     options.DataFolder = line.DataFolder;
-    options.Headless = true;
+    options.Headless = line.Headless;
     if (line.Seed) options.Seed = *line.Seed;
     Engine::Application app(options);
 
@@ -104,6 +102,14 @@ int main(int argc, char** argv) {
     std::printf("merge-racer: data folder %s\n", folder.c_str());
     app.LoadSceneNow(Scenes::LOADING_SCENE);
     std::printf("merge-racer: scene 0 (%s) loaded\n", app.ActiveScene()->Name().c_str());
+    if (!line.Headless) {
+        // The window runs until it is closed, or up to the screenshot's frame.
+        App::WindowRunOptions window;
+        window.Screenshot = line.Screenshot;
+        window.ScreenshotFrame = line.ScreenshotFrame;
+        window.Frames = line.Screenshot.empty() ? -1 : line.ScreenshotFrame;
+        return App::RunWindow(app, window);
+    }
     RunHeadless(app, scenes, steps, line.Frames);
     app.Quit();
     std::printf("merge-racer: quit\n");

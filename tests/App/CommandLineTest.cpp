@@ -75,4 +75,23 @@ TEST(CommandLineTest, ReadsWellFormedLines) {
     }
 }
 
+const std::string SCREENSHOT_FORM = " is not FILE@FRAME with a frame from 1 to 10000000";
+
+INSTANTIATE_TEST_SUITE_P(
+    BadScreenshots, CommandLineRefusalTest,
+    ::testing::Values(BadLine{"NoFrame", {"--screenshot", "shot.png"}, "merge-racer: --screenshot: 'shot.png'" + SCREENSHOT_FORM},
+                      BadLine{"NoFile", {"--screenshot", "@5"}, "merge-racer: --screenshot: '@5'" + SCREENSHOT_FORM},
+                      BadLine{"FrameZero", {"--screenshot", "a.png@0"}, "merge-racer: --screenshot: 'a.png@0'" + SCREENSHOT_FORM},
+                      BadLine{"WordFrame", {"--screenshot", "a.png@x"}, "merge-racer: --screenshot: 'a.png@x'" + SCREENSHOT_FORM},
+                      BadLine{"Missing", {"--screenshot"}, "merge-racer: --screenshot needs a value"}),
+    [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.Name); });
+
+TEST(CommandLineTest, ReadsAScreenshotFileAndFrame) {
+    const CommandLineResult result = ParseCommandLine({"--screenshot", "shots/a@b.png@120"});
+    ASSERT_TRUE(result.Parsed.has_value()) << result.Error;
+    EXPECT_EQ(result.Parsed->Screenshot, "shots/a@b.png");
+    EXPECT_EQ(result.Parsed->ScreenshotFrame, 120);
+    EXPECT_TRUE(ParseCommandLine({}).Parsed->Screenshot.empty());
+}
+
 }  // namespace

@@ -1,0 +1,910 @@
+#include "Engine/Backend/Window.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#define GL_GLEXT_PROTOTYPES 0
+#include <SDL_opengl.h>
+#include <stb_image_write.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <fstream>
+#include <mutex>
+#include <unordered_map>
+
+#include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioSource.h"
+#include "Engine/Core/Application.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Input/Screen.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/Mesh.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/ParticleSystem.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Render/TrailRenderer.h"
+#include "Engine/UI/ImageBlock.h"
+#include "Engine/UI/TextBlock.h"
+#include "Engine/UI/UiSystem.h"
+
+namespace Engine {
+namespace {
+
+// ---------------------------------------------------------------- GL entry points
+#define MR_GL_FUNCTIONS(X)                                                   \
+    X(PFNGLCREATESHADERPROC, glCreateShader)                                 \
+    X(PFNGLSHADERSOURCEPROC, glShaderSource)                                 \
+    X(PFNGLCOMPILESHADERPROC, glCompileShader)                               \
+    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                   \
+    X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                         \
+    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                               \
+    X(PFNGLATTACHSHADERPROC, glAttachShader)                                 \
+    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                   \
+    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                 \
+    X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                       \
+    X(PFNGLDELETESHADERPROC, glDeleteShader)                                 \
+    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                               \
+    X(PFNGLUSEPROGRAMPROC, glUseProgram)                                     \
+    X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                     \
+    X(PFNGLUNIFORM1IPROC, glUniform1i)                                       \
+    X(PFNGLUNIFORM1FPROC, glUniform1f)                                       \
+    X(PFNGLUNIFORM2FPROC, glUniform2f)                                       \
+    X(PFNGLUNIFORM3FPROC, glUniform3f)                                       \
+    X(PFNGLUNIFORM4FPROC, glUniform4f)                                       \
+    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                         \
+    X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                           \
+    X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                           \
+    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                     \
+    X(PFNGLGENBUFFERSPROC, glGenBuffers)                                     \
+    X(PFNGLBINDBUFFERPROC, glBindBuffer)                                     \
+    X(PFNGLBUFFERDATAPROC, glBufferData)                                     \
+    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                               \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)           \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                   \
+    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)
+
+struct Gl {
+#define MR_GL_MEMBER(type, name) type name = nullptr;
+    MR_GL_FUNCTIONS(MR_GL_MEMBER)
+#undef MR_GL_MEMBER
+    bool Load() {
+#define MR_GL_LOAD(type, name)                                           \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));          \
+    if (!name) return false;
+        MR_GL_FUNCTIONS(MR_GL_LOAD)
+#undef MR_GL_LOAD
+        return true;
+    }
+};
+
+// Column-major 4x4.
+struct Mat4 {
+    float m[16] = {};
+    static Mat4 Identity() {
+        Mat4 r;
+        r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1;
+        return r;
+    }
+    Mat4 operator*(const Mat4& o) const {
+        Mat4 r;
+        for (int c = 0; c < 4; ++c)
+            for (int row = 0; row < 4; ++row) {
+                float s = 0;
+                for (int k = 0; k < 4; ++k) s += m[k * 4 + row] * o.m[c * 4 + k];
+                r.m[c * 4 + row] = s;
+            }
+        return r;
+    }
+};
+
+Mat4 ModelMatrix(const Transform& t) {
+    const Quaternion q = t.Rotation();
+    const Vector3 s = t.LossyScale();
+    const Vector3 x = q * Vector3{s.x, 0, 0};
+    const Vector3 y = q * Vector3{0, s.y, 0};
+    const Vector3 z = q * Vector3{0, 0, s.z};
+    const Vector3 p = t.Position();
+    Mat4 r = Mat4::Identity();
+    r.m[0] = x.x, r.m[1] = x.y, r.m[2] = x.z;
+    r.m[4] = y.x, r.m[5] = y.y, r.m[6] = y.z;
+    r.m[8] = z.x, r.m[9] = z.y, r.m[10] = z.z;
+    r.m[12] = p.x, r.m[13] = p.y, r.m[14] = p.z;
+    return r;
+}
+
+// World → clip for a camera looking along its forward (+z) axis, x right, y up.
+Mat4 ViewProjection(const Camera& cam) {
+    const Quaternion inv = Quaternion::Inverse(cam.GetTransform().Rotation());
+    const Vector3 pos = cam.Position();
+    const Vector3 ax = inv * Vector3{1, 0, 0};
+    const Vector3 ay = inv * Vector3{0, 1, 0};
+    const Vector3 az = inv * Vector3{0, 0, 1};
+    Mat4 view = Mat4::Identity();
+    view.m[0] = ax.x, view.m[1] = ax.y, view.m[2] = ax.z;
+    view.m[4] = ay.x, view.m[5] = ay.y, view.m[6] = ay.z;
+    view.m[8] = az.x, view.m[9] = az.y, view.m[10] = az.z;
+    const Vector3 tp = inv * pos;
+    view.m[12] = -tp.x, view.m[13] = -tp.y, view.m[14] = -tp.z;
+
+    const float fov = std::isnan(cam.FieldOfView) ? 60.0f : std::clamp(cam.FieldOfView, 0.01f, 179.0f);
+    const float tanV = std::tan(fov * 0.5f * 3.14159265f / 180.0f);
+    const float tanH = tanV * cam.Aspect();
+    const float n = std::max(cam.NearClipPlane, 0.001f);
+    const float f = std::max(cam.FarClipPlane, n * 1.001f);
+    Mat4 proj;
+    proj.m[0] = 1.0f / tanH;
+    proj.m[5] = 1.0f / tanV;
+    proj.m[10] = (f + n) / (f - n);
+    proj.m[11] = 1;
+    proj.m[14] = -2 * f * n / (f - n);
+    return proj * view;
+}
+
+const char* MESH_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    gl_Position = uViewProj * w;
+})";
+
+const char* FOG_FS = R"(
+uniform vec3 uEye;
+uniform vec4 uFog;   // colour, density
+uniform int uFogOn;
+vec3 ApplyFog(vec3 c, vec3 world) {
+    if (uFogOn == 0) return c;
+    float d = length(world - uEye) * uFog.a;
+    return mix(uFog.rgb, c, exp(-d * d));
+}
+)";
+
+const char* MESH_FS_MAIN = R"(
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uAmbient;
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    vec3 light = normalize(vec3(0.35, 1.0, -0.55));
+    float diffuse = 0.5 + 0.5 * dot(n, light);
+    vec3 lit = uColor.rgb * clamp(uAmbient + (vec3(1.0) - uAmbient) * diffuse, 0.0, 1.0);
+    outColor = vec4(ApplyFog(lit, vWorld), uColor.a);
+})";
+
+const char* COLOR_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vWorld = aPos;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+})";
+
+const char* COLOR_FS_MAIN = R"(
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a); })";
+
+const char* UI_VS = R"(#version 330 core
+layout(location = 0) in vec2 aPos;   // screen pixels
+layout(location = 1) in vec2 aUv;    // 0..1 in the element's rectangle, or atlas coordinates
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* UI_FS = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform int uText;
+uniform sampler2D uAtlas;
+uniform vec3 uFill;        // on, start and sweep in radians
+uniform vec4 uGradient;    // on, centre, radius
+uniform vec4 uGradientColor;
+out vec4 outColor;
+const float TAU = 6.28318530718;
+void main() {
+    if (uText != 0) {
+        outColor = vec4(uColor.rgb, uColor.a * texture(uAtlas, vUv).r);
+        return;
+    }
+    if (uFill.x > 0.5 && abs(uFill.z) < TAU) {
+        vec2 p = vUv - vec2(0.5);
+        float a = atan(-p.x, p.y);   // from up, anticlockwise
+        float rel = uFill.z >= 0.0 ? mod(a - uFill.y, TAU) : mod(uFill.y - a, TAU);
+        if (rel > abs(uFill.z)) discard;
+    }
+    vec4 c = uColor;
+    if (uGradient.x > 0.5) {
+        float d = clamp(length(vUv - uGradient.yz) / max(uGradient.w, 1e-4), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uGradientColor.rgb, uGradientColor.a * (1.0 - d));
+    }
+    outColor = c;
+})";
+
+struct GpuMesh {
+    Handle<Mesh> Source;
+    std::size_t Vertices = 0, Indices = 0;
+    GLuint Vao = 0, Vbo = 0, Ibo = 0;
+};
+
+struct Font {
+    static constexpr int ATLAS = 1024;
+    static constexpr float BAKE_PX = 64;
+    bool Ready = false;
+    stbtt_bakedchar Chars[96]{};
+    float Ascent = 0, Descent = 0, LineGap = 0;  // in pixels at BAKE_PX
+    GLuint Texture = 0;
+};
+
+// ---------------------------------------------------------------- audio
+struct PlayingVoice {
+    const void* Clip = nullptr;
+    double StartTime = 0;
+    float Volume = 1, Pitch = 1;
+    bool Loop = false;
+    double Length = 0;
+    double Frequency = 440;
+    double Position = 0;  // seconds into the clip
+    bool Seen = true;
+};
+
+struct Mixer {
+    std::mutex Lock;
+    std::vector<PlayingVoice> Voices;
+    int Rate = 48000;
+
+    void Mix(float* out, int frames) {
+        std::lock_guard<std::mutex> guard(Lock);
+        std::fill(out, out + frames * 2, 0.0f);
+        const double dt = 1.0 / Rate;
+        for (PlayingVoice& v : Voices) {
+            for (int i = 0; i < frames; ++i) {
+                double t = v.Position;
+                if (v.Loop && v.Length > 0) t = std::fmod(t, v.Length);
+                if (!v.Loop && t >= v.Length) break;
+                // A soft tone with a quick attack and a decay over the clip.
+                const double env = std::min(1.0, t * 200.0) * (v.Loop ? 1.0 : std::max(0.0, 1.0 - t / v.Length));
+                const float s = static_cast<float>(0.2 * env * std::sin(6.283185307 * v.Frequency * t) * v.Volume);
+                out[i * 2] += s;
+                out[i * 2 + 1] += s;
+                v.Position += dt * v.Pitch;
+            }
+        }
+        for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+};
+
+void MixCallback(void* user, Uint8* stream, int bytes) {
+    static_cast<Mixer*>(user)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * 2));
+}
+
+double ToneFor(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return 330.0 + static_cast<double>(h % 600u);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the window
+struct Window::Impl {
+    WindowOptions Options;
+    SDL_Window* Sdl = nullptr;
+    SDL_GLContext Context = nullptr;
+    SDL_AudioDeviceID AudioDevice = 0;
+    Mixer Sound;
+    Gl G;
+    GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0;
+    GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0;
+    std::unordered_map<const Mesh*, GpuMesh> Meshes;
+    Font Text;
+    bool PointerDown = false;
+    long Presented = 0;
+    Uint64 NextFrameAt = 0;
+    std::filesystem::path ScreenshotFile;
+    long ScreenshotFrame = -1;
+    bool ScreenshotDone = false, ScreenshotError = false;
+    std::vector<float> Scratch;
+
+    ~Impl() {
+        if (AudioDevice) SDL_CloseAudioDevice(AudioDevice);
+        if (Context) {
+            for (auto& [mesh, gpu] : Meshes) FreeMesh(gpu);
+            if (Text.Texture) glDeleteTextures(1, &Text.Texture);
+            G.glDeleteBuffers(1, &DynVbo);
+            G.glDeleteBuffers(1, &UiVbo);
+            G.glDeleteVertexArrays(1, &DynVao);
+            G.glDeleteVertexArrays(1, &UiVao);
+            G.glDeleteProgram(MeshProgram);
+            G.glDeleteProgram(ColorProgram);
+            G.glDeleteProgram(UiProgram);
+            SDL_GL_DeleteContext(Context);
+        }
+        if (Sdl) SDL_DestroyWindow(Sdl);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+    }
+
+    void FreeMesh(GpuMesh& m) {
+        G.glDeleteBuffers(1, &m.Vbo);
+        G.glDeleteBuffers(1, &m.Ibo);
+        G.glDeleteVertexArrays(1, &m.Vao);
+    }
+
+    GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+        GLuint s = G.glCreateShader(type);
+        const char* text = source.c_str();
+        G.glShaderSource(s, 1, &text, nullptr);
+        G.glCompileShader(s);
+        GLint ok = 0;
+        G.glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            G.glGetShaderInfoLog(s, sizeof log, nullptr, log);
+            error = std::string("shader does not compile: ") + log;
+        }
+        return s;
+    }
+
+    GLuint Program(const std::string& vs, const std::string& fs, std::string& error) {
+        GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+        GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+        GLuint p = G.glCreateProgram();
+        G.glAttachShader(p, v);
+        G.glAttachShader(p, f);
+        G.glLinkProgram(p);
+        G.glDeleteShader(v);
+        G.glDeleteShader(f);
+        GLint ok = 0;
+        G.glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (!ok && error.empty()) {
+            char log[1024] = {};
+            G.glGetProgramInfoLog(p, sizeof log, nullptr, log);
+            error = std::string("shader program does not link: ") + log;
+        }
+        return p;
+    }
+
+    bool Init(std::string& error) {
+        if (!G.Load()) {
+            error = "OpenGL 3.3 functions are missing";
+            return false;
+        }
+        const std::string fsHead = "#version 330 core\n";
+        MeshProgram = Program(MESH_VS, fsHead + FOG_FS + MESH_FS_MAIN, error);
+        ColorProgram = Program(COLOR_VS, fsHead + FOG_FS + COLOR_FS_MAIN, error);
+        UiProgram = Program(UI_VS, UI_FS, error);
+        if (!error.empty()) return false;
+
+        G.glGenVertexArrays(1, &DynVao);
+        G.glGenBuffers(1, &DynVbo);
+        G.glBindVertexArray(DynVao);
+        G.glBindBuffer(GL_ARRAY_BUFFER, DynVbo);
+        G.glEnableVertexAttribArray(0);
+        G.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+        G.glEnableVertexAttribArray(1);
+        G.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+
+        G.glGenVertexArrays(1, &UiVao);
+        G.glGenBuffers(1, &UiVbo);
+        G.glBindVertexArray(UiVao);
+        G.glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
+        G.glEnableVertexAttribArray(0);
+        G.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+        G.glEnableVertexAttribArray(1);
+        G.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+        G.glBindVertexArray(0);
+        LoadFont();
+        return true;
+    }
+
+    void LoadFont() {
+        std::ifstream in(Options.Font, std::ios::binary);
+        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        stbtt_fontinfo info;
+        if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+            Log::Error("Window: the font cannot be read; text is not drawn");
+            return;
+        }
+        std::vector<unsigned char> atlas(Font::ATLAS * Font::ATLAS);
+        if (stbtt_BakeFontBitmap(data.data(), 0, Font::BAKE_PX, atlas.data(), Font::ATLAS, Font::ATLAS, 32, 96,
+                                 Text.Chars) == 0) {
+            Log::Error("Window: the font cannot be read; text is not drawn");
+            return;
+        }
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+        const float k = stbtt_ScaleForPixelHeight(&info, Font::BAKE_PX);
+        Text.Ascent = ascent * k;
+        Text.Descent = descent * k;
+        Text.LineGap = gap * k;
+        glGenTextures(1, &Text.Texture);
+        glBindTexture(GL_TEXTURE_2D, Text.Texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::ATLAS, Font::ATLAS, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        Text.Ready = true;
+    }
+
+    GpuMesh* Upload(Mesh& mesh) {
+        auto it = Meshes.find(&mesh);
+        if (it != Meshes.end()) {
+            GpuMesh& g = it->second;
+            if (g.Source.Get() == &mesh && g.Vertices == mesh.Data.Positions.size() &&
+                g.Indices == mesh.Data.Indices.size())
+                return &g;
+            FreeMesh(g);
+            Meshes.erase(it);
+        }
+        if (!mesh.Data.IsValid() || mesh.Data.Indices.empty()) return nullptr;
+        GpuMesh g;
+        g.Source = &mesh;
+        g.Vertices = mesh.Data.Positions.size();
+        g.Indices = mesh.Data.Indices.size();
+        G.glGenVertexArrays(1, &g.Vao);
+        G.glGenBuffers(1, &g.Vbo);
+        G.glGenBuffers(1, &g.Ibo);
+        G.glBindVertexArray(g.Vao);
+        G.glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
+        G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.Vertices * sizeof(Vector3)),
+                       mesh.Data.Positions.data(), GL_STATIC_DRAW);
+        G.glEnableVertexAttribArray(0);
+        G.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+        G.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ibo);
+        G.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.Indices * sizeof(std::uint32_t)),
+                       mesh.Data.Indices.data(), GL_STATIC_DRAW);
+        G.glBindVertexArray(0);
+        return &Meshes.emplace(&mesh, std::move(g)).first->second;
+    }
+
+    void DropStaleMeshes() {
+        for (auto it = Meshes.begin(); it != Meshes.end();) {
+            if (it->second.Source.Get() != it->first) {
+                FreeMesh(it->second);
+                it = Meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void SetFogUniforms(GLuint program, const Vector3& eye) {
+        const RenderSettings::State& rs = RenderSettings::Current();
+        G.glUniform3f(G.glGetUniformLocation(program, "uEye"), eye.x, eye.y, eye.z);
+        G.glUniform4f(G.glGetUniformLocation(program, "uFog"), rs.FogColor.r, rs.FogColor.g, rs.FogColor.b,
+                      rs.FogDensity);
+        G.glUniform1i(G.glGetUniformLocation(program, "uFogOn"), rs.Fog ? 1 : 0);
+    }
+
+    static Color SkyColor() {
+        const RenderSettings::State& rs = RenderSettings::Current();
+        if (const Material* sky = rs.Sky.Get()) return sky->MainColor();
+        if (rs.Fog) return rs.FogColor;
+        return {0.19f, 0.3f, 0.47f, 1};
+    }
+
+    void PushColorVertex(Vector3 p, Color c) {
+        Scratch.insert(Scratch.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+    }
+
+    void DrawWorld(Application& app, int width, int height) {
+        Camera* cam = Camera::Main();
+        if (!cam) return;
+        (void)width, (void)height;
+        const Mat4 vp = ViewProjection(*cam);
+        const Vector3 eye = cam->Position();
+        const Quaternion camRot = cam->GetTransform().Rotation();
+        const Vector3 camRight = camRot * Vector3{1, 0, 0};
+        const Vector3 camUp = camRot * Vector3{0, 1, 0};
+
+        glEnable(GL_DEPTH_TEST);
+        G.glUseProgram(MeshProgram);
+        G.glUniformMatrix4fv(G.glGetUniformLocation(MeshProgram, "uViewProj"), 1, GL_FALSE, vp.m);
+        SetFogUniforms(MeshProgram, eye);
+        const Color amb = RenderSettings::Current().AmbientLight;
+        G.glUniform3f(G.glGetUniformLocation(MeshProgram, "uAmbient"), amb.r, amb.g, amb.b);
+        const GLint modelLoc = G.glGetUniformLocation(MeshProgram, "uModel");
+        const GLint colorLoc = G.glGetUniformLocation(MeshProgram, "uColor");
+        for (MeshRenderer* r : app.FindAll<MeshRenderer>()) {
+            Mesh* mesh = r->SharedMesh.Get();
+            if (!mesh || !r->IsVisible()) continue;
+            GpuMesh* g = Upload(*mesh);
+            if (!g) continue;
+            const Material* mat = r->SharedMaterial();
+            const Color c = mat ? mat->MainColor() : Color::White();
+            const Mat4 model = ModelMatrix(r->GetTransform());
+            G.glUniformMatrix4fv(modelLoc, 1, GL_FALSE, model.m);
+            G.glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
+            G.glBindVertexArray(g->Vao);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g->Indices), GL_UNSIGNED_INT, nullptr);
+        }
+
+        // Particles (camera-facing squares) and trails (camera-facing ribbons), in one batch.
+        Scratch.clear();
+        for (ParticleSystem* ps : app.FindAll<ParticleSystem>()) {
+            if (!ps->IsVisible()) continue;
+            const Material* mat = ps->SharedMaterial();
+            const Color base = mat ? mat->MainColor() : Color::White();
+            const Transform& t = ps->GetTransform();
+            for (const Particle& p : ps->Particles()) {
+                const Vector3 c = ps->SimulationSpace == ParticleSpace::Local ? t.TransformPoint(p.Position) : p.Position;
+                const Vector3 r = camRight * (p.Size * 0.5f);
+                const Vector3 u = camUp * (p.Size * 0.5f);
+                const Color col = base * p.Tint;
+                const Vector3 q[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
+                for (int i : {0, 1, 2, 0, 2, 3}) PushColorVertex(q[i], col);
+            }
+        }
+        const double now = Time::GameTime();
+        for (TrailRenderer* tr : app.FindAll<TrailRenderer>()) {
+            if (!tr->IsVisible()) continue;
+            const auto& pts = tr->Points();
+            const float life = tr->Time > 0 ? tr->Time : 1;
+            for (std::size_t i = 1; i < pts.size(); ++i) {
+                const Vector3 a = pts[i - 1].Position, b = pts[i].Position;
+                Vector3 side = Vector3::Cross(b - a, eye - a);
+                if (side.Magnitude() < 1e-6f) continue;
+                side = side.Normalized();
+                const float ageA = static_cast<float>(now - pts[i - 1].BirthTime);
+                const float ageB = static_cast<float>(now - pts[i].BirthTime);
+                const Vector3 wa = side * (tr->WidthAt(ageA) * 0.5f), wb = side * (tr->WidthAt(ageB) * 0.5f);
+                const Color ca = Color::Lerp(tr->StartColor, tr->EndColor, ageA / life);
+                const Color cb = Color::Lerp(tr->StartColor, tr->EndColor, ageB / life);
+                PushColorVertex(a - wa, ca), PushColorVertex(a + wa, ca), PushColorVertex(b + wb, cb);
+                PushColorVertex(a - wa, ca), PushColorVertex(b + wb, cb), PushColorVertex(b - wb, cb);
+            }
+        }
+        if (!Scratch.empty()) {
+            glDepthMask(GL_FALSE);
+            G.glUseProgram(ColorProgram);
+            G.glUniformMatrix4fv(G.glGetUniformLocation(ColorProgram, "uViewProj"), 1, GL_FALSE, vp.m);
+            SetFogUniforms(ColorProgram, eye);
+            G.glBindVertexArray(DynVao);
+            G.glBindBuffer(GL_ARRAY_BUFFER, DynVbo);
+            G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(float)), Scratch.data(),
+                           GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 7));
+            glDepthMask(GL_TRUE);
+        }
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    void UiQuad(const UiRect& r, float u0, float v0, float u1, float v1) {
+        const float q[] = {r.XMin, r.YMin, u0, v0, r.XMax, r.YMin, u1, v0, r.XMax, r.YMax, u1, v1,
+                           r.XMin, r.YMin, u0, v0, r.XMax, r.YMax, u1, v1, r.XMin, r.YMax, u0, v1};
+        Scratch.insert(Scratch.end(), std::begin(q), std::end(q));
+    }
+
+    void FlushUi() {
+        if (Scratch.empty()) return;
+        G.glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
+        G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(float)), Scratch.data(),
+                       GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 4));
+        Scratch.clear();
+    }
+
+    void DrawText(const TextBlock& text, const UiDrawItem& item) {
+        if (!Text.Ready || text.Text().empty()) return;
+        const float k = text.FontSize() * item.Scale / Font::BAKE_PX;
+        if (!(k > 0)) return;
+        // Lines in the baked font's pixels.
+        std::vector<std::string> lines(1);
+        for (char ch : text.Text()) {
+            if (ch == '\n') lines.emplace_back();
+            else lines.back() += ch;
+        }
+        auto advance = [&](unsigned char ch) {
+            const int i = (ch >= 32 && ch < 128) ? ch - 32 : '?' - 32;
+            return Text.Chars[i].xadvance;
+        };
+        const float lineHeight = (Text.Ascent - Text.Descent + Text.LineGap) * k;
+        const float blockHeight = lineHeight * static_cast<float>(lines.size());
+        const UiAlignment& align = text.TextAlignment();
+        float top = item.Rect.YMax;  // screen y grows upwards
+        if (align.Vertical == VerticalAlignment::Center) top = item.Rect.Center().y + blockHeight * 0.5f;
+        if (align.Vertical == VerticalAlignment::Bottom) top = item.Rect.YMin + blockHeight;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            float width = 0;
+            for (unsigned char ch : lines[l]) width += advance(ch) * k;
+            float x = item.Rect.XMin;
+            if (align.Horizontal == HorizontalAlignment::Center) x = item.Rect.Center().x - width * 0.5f;
+            if (align.Horizontal == HorizontalAlignment::Right) x = item.Rect.XMax - width;
+            const float baseline = top - Text.Ascent * k - lineHeight * static_cast<float>(l);
+            float pen = 0;  // in baked pixels
+            for (unsigned char ch : lines[l]) {
+                const int i = (ch >= 32 && ch < 128) ? ch - 32 : '?' - 32;
+                float px = pen, py = 0;
+                stbtt_aligned_quad q;
+                stbtt_GetBakedQuad(Text.Chars, Font::ATLAS, Font::ATLAS, i, &px, &py, &q, 1);
+                pen = px;
+                // Baked quads run downwards from the baseline; the screen runs upwards.
+                const UiRect r{x + q.x0 * k, baseline - q.y1 * k, x + q.x1 * k, baseline - q.y0 * k};
+                UiQuad(r, q.s0, q.t1, q.s1, q.t0);
+            }
+        }
+        FlushUi();
+    }
+
+    void DrawUi(int width, int height) {
+        const std::vector<UiDrawItem>& items = UiSystem::DrawList();
+        if (items.empty()) return;
+        G.glUseProgram(UiProgram);
+        G.glUniform2f(G.glGetUniformLocation(UiProgram, "uScreen"), static_cast<float>(width),
+                      static_cast<float>(height));
+        G.glUniform1i(G.glGetUniformLocation(UiProgram, "uAtlas"), 0);
+        const GLint colorLoc = G.glGetUniformLocation(UiProgram, "uColor");
+        const GLint textLoc = G.glGetUniformLocation(UiProgram, "uText");
+        const GLint fillLoc = G.glGetUniformLocation(UiProgram, "uFill");
+        const GLint gradLoc = G.glGetUniformLocation(UiProgram, "uGradient");
+        const GLint gradColorLoc = G.glGetUniformLocation(UiProgram, "uGradientColor");
+        G.glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, Text.Texture);
+        G.glBindVertexArray(UiVao);
+        Scratch.clear();
+        for (const UiDrawItem& item : items) {
+            if (item.Kind == UiElement::Kind::Block) continue;  // layout only
+            if (item.Clipped) {
+                const UiRect& c = item.Clip;
+                if (c.Empty()) continue;
+                glEnable(GL_SCISSOR_TEST);
+                const int x0 = static_cast<int>(std::floor(c.XMin)), y0 = static_cast<int>(std::floor(c.YMin));
+                glScissor(x0, y0, static_cast<int>(std::ceil(c.XMax)) - x0, static_cast<int>(std::ceil(c.YMax)) - y0);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            const Color col = item.FinalColor();
+            G.glUniform4f(colorLoc, col.r, col.g, col.b, std::clamp(col.a, 0.0f, 1.0f));
+            G.glUniform3f(fillLoc, 0, 0, 0);
+            G.glUniform4f(gradLoc, 0, 0, 0, 0);
+            if (item.Kind == UiElement::Kind::Text) {
+                G.glUniform1i(textLoc, 1);
+                if (const auto* text = dynamic_cast<const TextBlock*>(item.Element)) DrawText(*text, item);
+                continue;
+            }
+            G.glUniform1i(textLoc, 0);
+            if (item.Kind == UiElement::Kind::Image) {
+                if (const auto* image = dynamic_cast<const ImageBlock*>(item.Element)) {
+                    const RadialFill& fill = image->GetRadialFill();
+                    constexpr float rad = 3.14159265f / 180.0f;
+                    if (fill.Enabled) G.glUniform3f(fillLoc, 1, fill.StartAngle * rad, fill.FillAngle * rad);
+                    const RadialGradient& gr = image->GetRadialGradient();
+                    if (gr.Enabled) {
+                        G.glUniform4f(gradLoc, 1, gr.Centre.x, gr.Centre.y, gr.Radius);
+                        G.glUniform4f(gradColorLoc, gr.Color.r, gr.Color.g, gr.Color.b, gr.Color.a);
+                    }
+                }
+            }
+            UiQuad(item.Rect, 0, 0, 1, 1);
+            FlushUi();
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void Draw() {
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(Sdl, &width, &height);
+        glViewport(0, 0, width, height);
+        const Color sky = SkyColor();
+        glClearColor(sky.r, sky.g, sky.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (Application::HasCurrent()) {
+            Application& app = Application::Current();
+            DropStaleMeshes();
+            DrawWorld(app, width, height);
+            DrawUi(width, height);
+        }
+        G.glBindVertexArray(0);
+    }
+};
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a player
+    // would face an invisible game, so that counts as no display (unless the
+    // driver was asked for by name).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!std::getenv("SDL_VIDEODRIVER") && driver &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->Options = options;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    impl->Sdl = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 std::max(1, options.Width), std::max(1, options.Height),
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->Sdl) {
+        error = std::string("the window cannot be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->Context = SDL_GL_CreateContext(impl->Sdl);
+    if (!impl->Context) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(0);  // the frame cap paces the loop
+    if (!impl->Init(error)) return nullptr;
+
+    if (options.Sound) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{}, have{};
+            want.freq = 48000;
+            want.format = AUDIO_F32SYS;
+            want.channels = 2;
+            want.samples = 1024;
+            want.callback = MixCallback;
+            want.userdata = &impl->Sound;
+            impl->AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (impl->AudioDevice) {
+                impl->Sound.Rate = have.freq;
+                SDL_PauseAudioDevice(impl->AudioDevice, 0);
+            }
+        }
+        if (!impl->AudioDevice) Log::Warning("Window: no audio device; the game plays silent");
+    }
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+Window::~Window() = default;
+
+BackendPoll Window::Poll() {
+    BackendPoll poll;
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(_impl->Sdl, &winW, &winH);
+    SDL_GL_GetDrawableSize(_impl->Sdl, &poll.Width, &poll.Height);
+    const float kx = static_cast<float>(poll.Width) / static_cast<float>(std::max(1, winW));
+    const float ky = static_cast<float>(poll.Height) / static_cast<float>(std::max(1, winH));
+    auto toScreen = [&](int x, int y) {
+        return Vector2{static_cast<float>(x) * kx, static_cast<float>(winH - y) * ky};
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: poll.QuitRequested = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) poll.FocusChanged = true, poll.HasFocus = false;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) poll.FocusChanged = true, poll.HasFocus = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !_impl->PointerDown) {
+                    _impl->PointerDown = true;
+                    poll.Pointer.push_back(PointerEvent::Down(toScreen(e.button.x, e.button.y)));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && _impl->PointerDown) {
+                    _impl->PointerDown = false;
+                    poll.Pointer.push_back(PointerEvent::Up(toScreen(e.button.x, e.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION: poll.Pointer.push_back(PointerEvent::Move(toScreen(e.motion.x, e.motion.y))); break;
+            default: break;
+        }
+    }
+    return poll;
+}
+
+void Window::Present() {
+    _impl->Draw();
+    ++_impl->Presented;
+    if (_impl->Presented == _impl->ScreenshotFrame) {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba = ReadPixels(w, h);
+        const std::string file = _impl->ScreenshotFile.string();
+        if (!rgba.empty() && stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) {
+            _impl->ScreenshotDone = true;
+        } else {
+            _impl->ScreenshotError = true;
+            Log::Error("Window: the screenshot cannot be written");
+        }
+    }
+    SDL_GL_SwapWindow(_impl->Sdl);
+}
+
+std::vector<std::uint8_t> Window::ReadPixels(int& width, int& height) {
+    SDL_GL_GetDrawableSize(_impl->Sdl, &width, &height);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (rows.empty()) return rows;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom-up; images run top-down.
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> line(stride);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rows.data() + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* b = rows.data() + static_cast<std::size_t>(height - 1 - y) * stride;
+        std::copy(a, a + stride, line.data());
+        std::copy(b, b + stride, a);
+        std::copy(line.begin(), line.end(), b);
+    }
+    return rows;
+}
+
+void Window::Audio() {
+    if (!_impl->AudioDevice || !Application::HasCurrent()) return;
+    Application& app = Application::Current();
+    std::lock_guard<std::mutex> guard(_impl->Sound.Lock);
+    std::vector<PlayingVoice>& voices = _impl->Sound.Voices;
+    for (PlayingVoice& v : voices) v.Seen = false;
+    for (AudioSource* source : app.FindAll<AudioSource>()) {
+        if (source->Mute) continue;
+        for (const AudioSource::Voice& voice : source->ActiveVoices()) {
+            AudioClip* clip = voice.Clip.Get();
+            if (!clip) continue;
+            auto it = std::find_if(voices.begin(), voices.end(), [&](const PlayingVoice& p) {
+                return p.Clip == clip && p.StartTime == voice.StartTime;
+            });
+            if (it == voices.end()) {
+                PlayingVoice p;
+                p.Clip = clip;
+                p.StartTime = voice.StartTime;
+                p.Length = clip->Length();
+                p.Frequency = ToneFor(clip->Name());
+                p.Loop = !voice.OneShot && source->Loop;
+                voices.push_back(p);
+                it = voices.end() - 1;
+            }
+            it->Seen = true;
+            it->Volume = voice.Volume;
+            it->Pitch = voice.Pitch;
+        }
+    }
+    std::erase_if(voices, [](const PlayingVoice& v) { return !v.Seen; });
+}
+
+void Window::Pace() {
+    if (_impl->Options.FrameCap <= 0) return;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 period = freq / static_cast<Uint64>(_impl->Options.FrameCap);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (_impl->NextFrameAt == 0 || now > _impl->NextFrameAt + period) _impl->NextFrameAt = now;
+    _impl->NextFrameAt += period;
+    for (Uint64 t = SDL_GetPerformanceCounter(); t < _impl->NextFrameAt; t = SDL_GetPerformanceCounter()) {
+        const Uint64 ms = (_impl->NextFrameAt - t) * 1000 / freq;
+        if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+    }
+}
+
+void Window::ScreenshotAt(std::filesystem::path file, long frame) {
+    _impl->ScreenshotFile = std::move(file);
+    _impl->ScreenshotFrame = frame;
+    _impl->ScreenshotDone = _impl->ScreenshotError = false;
+}
+bool Window::ScreenshotTaken() const { return _impl->ScreenshotDone; }
+bool Window::ScreenshotFailed() const { return _impl->ScreenshotError; }
+long Window::PresentedFrames() const { return _impl->Presented; }
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Backend/Backend.h"
+
+namespace Engine {
+
+struct WindowOptions {
+    int Width = 621;    // the drawable size asked for, in pixels
+    int Height = 1344;
+    std::string Title = "Merge Racer";
+    int FrameCap = 60;  // frames per second at most; 0: no cap
+    bool Sound = true;  // open an audio device (a missing one is only logged)
+    std::filesystem::path Font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+// The desktop front end: a window with an OpenGL 3.3 core context. It draws
+// the render model (mesh renderers flat-shaded in their materials' colours,
+// fog, the sky colour, particles, trails) and the UI draw list (rectangles,
+// images, radial fills and gradients, clip masks, text), mixes the playing
+// audio sources into one audio stream, and turns the mouse into the finger.
+class Window : public Backend {
+public:
+    // Opens the window; nullptr and a reason when it cannot be opened.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window() override;
+
+    BackendPoll Poll() override;
+    void Present() override;
+    void Audio() override;
+    void Pace() override;
+
+    // Writes the next presented frame with the given number (1 = the first
+    // frame presented) to a PNG file.
+    void ScreenshotAt(std::filesystem::path file, long frame);
+    // After that frame: whether the file was written.
+    bool ScreenshotTaken() const;
+    bool ScreenshotFailed() const;
+
+    // The frame as drawn (before it is shown), RGBA rows from the top.
+    std::vector<std::uint8_t> ReadPixels(int& width, int& height);
+    long PresentedFrames() const;
+
+    struct Impl;
+
+private:
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine
