@@ -120,14 +120,19 @@ TEST_F(WholeRaceTest, APlayerCountsInCrashesCollectsSteersAndCompletesTheLevel) 
     EXPECT_EQ(CountDown->RemainingTime(), 0);
     EXPECT_EQ(App().FindFirst<Engine::TextBlock>()->Text(), "GO!");
 
-    // Gates, wall, pick-ups and nitro on the way.
+    // Gates, wall, pick-ups and nitro on the way; a crashed gate's destroyer
+    // removes it once the car has left it behind.
+    std::vector<Engine::Handle<CrashableObjects::Gate>> gates(C.Gates.begin(), C.Gates.end());
+    std::vector<bool> crashed(gates.size(), false);
     bool sawNitro = false;
     ASSERT_TRUE(RunUntil([&] {
         sawNitro = sawNitro || Assets.IsNosActive->Value();
+        for (std::size_t i = 0; i < gates.size(); ++i) {
+            if (const auto* g = gates[i].Get()) crashed[i] = crashed[i] || g->IsColliding();
+        }
         return CarZ() > 125.0f;
     }));
-    EXPECT_TRUE(C.Gates[0]->IsColliding());
-    EXPECT_TRUE(C.Gates[1]->IsColliding());
+    EXPECT_EQ(crashed, std::vector<bool>(gates.size(), true));
     EXPECT_TRUE(C.Walls[0]->IsColliding());
     EXPECT_TRUE(C.NosPickups[0]->IsCollected());
     for (auto* m : C.MoneyPickups) EXPECT_TRUE(m->IsCollected());
