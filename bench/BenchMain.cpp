@@ -43,6 +43,11 @@ std::vector<Pair> AllPairs() {
             pairs.push_back({"Garage/" + tail, "Garage/" + tail, "Physics/BareGarage/" + tail});
         }
     }
+    // bench/RaceBench.cpp: the race while its walls burst, and while it drives.
+    for (const char* phase : {"Burst", "Drive"}) {
+        pairs.push_back({std::string("Race/") + phase, std::string("Race/") + phase + "/Engine",
+                         std::string("Race/") + phase + "/Bare"});
+    }
     return pairs;
 }
 
