@@ -77,8 +77,8 @@ double Median(std::vector<double> v) {
 
 double RunOne(const std::string& name, bool& failed) {
     Collector c;
-    std::string spec = "^" + name + "(/[a-z_]+:.*)?$";
-    if (benchmark::RunSpecifiedBenchmarks(&c, spec) != 1 || c.Failed) failed = true;
+    std::string filter = "^" + name + "(/[a-z_]+:.*)?$";
+    if (benchmark::RunSpecifiedBenchmarks(&c, filter) != 1 || c.Failed) failed = true;
     return c.Last;
 }
 

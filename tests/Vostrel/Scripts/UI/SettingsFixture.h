@@ -30,7 +30,7 @@ using Vostrel::Scripts::UI::VostrelToggle;
 
 inline const std::string BOM = "\xEF\xBB\xBF";
 
-struct RowSpec {
+struct RowSetup {
     std::string Key;
     bool WithAsset = false;
     bool Inactive = false;
@@ -38,9 +38,9 @@ struct RowSpec {
 
 class SettingsFixture : public TestSupport::AppFixture {
 protected:
-    // A panel controller whose panel holds one row per spec (each with its
+    // A panel controller whose panel holds one row per setup (each with its
     // toggle and animator); the scene is loaded, no frame has run.
-    void Load(const std::vector<RowSpec>& specs) {
+    void Load(const std::vector<RowSetup>& setups) {
         Rows.clear();
         Toggles.clear();
         Flag = MakeAsset<BoolRef>("HapticsOn");
@@ -52,19 +52,19 @@ protected:
             Controller = controllerObject->AddComponent<SettingsPanelController>();
             SceneObject* panel = s.CreateObject("Panel", controllerObject);
             Controller->Panel = panel;
-            for (const RowSpec& spec : specs) {
-                SceneObject* rowObject = ui.Widget("Row " + spec.Key);
+            for (const RowSetup& setup : setups) {
+                SceneObject* rowObject = ui.Widget("Row " + setup.Key);
                 rowObject->GetTransform().SetParent(&panel->GetTransform(), false);
                 rowObject->AddComponent<Animator>();
                 auto* toggle = rowObject->AddComponent<VostrelToggle>();
-                if (spec.WithAsset) {
+                if (setup.WithAsset) {
                     toggle->Type = VostrelToggle::ToggleType::RefValue;
                     toggle->Reference = Flag;
                 }
                 auto* row = rowObject->AddComponent<SettingsRowToggle>();
-                row->SaveKey = spec.Key;
+                row->SaveKey = setup.Key;
                 row->ToggleController = toggle;
-                rowObject->SetActive(!spec.Inactive);
+                rowObject->SetActive(!setup.Inactive);
                 Rows.push_back(row);
                 Toggles.push_back(toggle);
             }
