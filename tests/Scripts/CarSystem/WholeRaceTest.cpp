@@ -25,8 +25,6 @@
 #include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
 
 using Engine::LogLevel;
-using TestSupport::CrashWallSetup;
-using TestSupport::GateSetup;
 using TestSupport::RaceCrashOptions;
 using Vostrel::Scripts::Manager::BalanceManager;
 using Vostrel::Scripts::Manager::LevelManager;
@@ -35,29 +33,6 @@ namespace {
 
 class WholeRaceTest : public TestSupport::RaceCrashFixture {
 protected:
-    static RaceCrashOptions Race() {
-        RaceCrashOptions o;
-        o.Race.BaseStats = CarSystem::CarStat(20.0f, 20.0f, 1.0f);
-        o.Race.StartVelocityPercentage = 0.5f;
-        o.Race.WallZ = {90.0f};
-        o.Race.BarrierZ = 200.0f;
-        CrashWallSetup wall;
-        wall.SlowMotion = true;
-        o.Walls = {wall};
-        GateSetup first;
-        first.Z = 30.0f;
-        first.MoneyCount = 3;
-        GateSetup second;
-        second.Z = 60.0f;
-        second.Difficulty = 2.0f;
-        second.MoneyCount = 2;
-        o.Gates = {first, second};
-        o.MoneyPickupZ = {45.0f, 120.0f};
-        o.PickupProfit = 2;
-        o.NosPickupZ = {100.0f};
-        return o;
-    }
-
     // The crash race plus what the game's race scene holds around it: the
     // count-down on a UI root, the level manager answering the completion,
     // and the balance manager that saves the balance when the scene goes.

@@ -18,8 +18,6 @@
 
 using Engine::LogLevel;
 using Engine::Vector3;
-using TestSupport::CrashWallSetup;
-using TestSupport::GateSetup;
 using TestSupport::RaceCrashOptions;
 using Vostrel::Scripts::Manager::BalanceManager;
 
@@ -33,28 +31,6 @@ struct RunRecord {
 
 class CrashRaceRunTest : public TestSupport::RaceCrashFixture {
 protected:
-    static RaceCrashOptions Race() {
-        RaceCrashOptions o;
-        o.Race.BaseStats = CarSystem::CarStat(20.0f, 20.0f, 1.0f);
-        o.Race.StartVelocityPercentage = 0.5f;
-        o.Race.WallZ = {90.0f};
-        o.Race.BarrierZ = 200.0f;
-        CrashWallSetup wall;
-        wall.SlowMotion = true;
-        o.Walls = {wall};
-        GateSetup first;
-        first.Z = 30.0f;
-        first.MoneyCount = 3;
-        GateSetup second;
-        second.Z = 60.0f;
-        second.Difficulty = 2.0f;
-        second.MoneyCount = 2;
-        o.Gates = {first, second};
-        o.MoneyPickupZ = {45.0f, 120.0f};
-        o.PickupProfit = 2;
-        o.NosPickupZ = {100.0f};
-        return o;
-    }
     RunRecord Run(bool load = true) {
         if (load) LoadCrashRace(Race(), 2, 2, 2);
         Go();
