@@ -1,4 +1,4 @@
-#include "Support/RaceCrashScene.h"
+#include "Scenes/RaceCrash.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@
 #include "Vostrel/Scripts/ReferenceValue/ValueSetter.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
 
-namespace TestSupport {
+namespace Scenes {
 namespace {
 
 using CrashableObjects::Crashable;
@@ -193,4 +193,4 @@ RaceCrash FindRaceCrash(Engine::Application& app) {
     return r;
 }
 
-}  // namespace TestSupport
+}  // namespace Scenes

@@ -1,4 +1,4 @@
-#include "Support/RaceSteering.h"
+#include "Scenes/RaceSteering.h"
 
 #include <string>
 
@@ -6,10 +6,10 @@
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Scripts/Road/RoadWall.h"
-#include "Support/RaceScene.h"
+#include "Scenes/RaceTrack.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
 
-namespace TestSupport {
+namespace Scenes {
 namespace {
 
 using CarSystem::CarModelRotateController;
@@ -170,4 +170,4 @@ RaceSteering FindRaceSteering(Engine::Application& app) {
     return r;
 }
 
-}  // namespace TestSupport
+}  // namespace Scenes

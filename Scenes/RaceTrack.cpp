@@ -1,4 +1,4 @@
-#include "Support/RaceScene.h"
+#include "Scenes/RaceTrack.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@
 #include "Scripts/PhysicsMergeSystem/MergableObjectSaveData.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
 
-namespace TestSupport {
+namespace Scenes {
 namespace {
 
 using CarSystem::CarController;
@@ -220,4 +220,4 @@ std::vector<Engine::RigidBody*> WallPieces(const FractureObject& wall) {
 
 Vector3 WallFoot(const FractureObject& wall) { return wall.GetTransform().Position(); }
 
-}  // namespace TestSupport
+}  // namespace Scenes

@@ -1,4 +1,4 @@
-#include "Support/RaceHudScene.h"
+#include "Scenes/RaceHud.h"
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Input/Screen.h"
@@ -7,7 +7,7 @@
 #include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
 #include "Vostrel/Scripts/UI/VostrelProgressBar.h"
 
-namespace TestSupport {
+namespace Scenes {
 
 using Engine::SceneObject;
 
@@ -119,4 +119,4 @@ Engine::SceneBuilder RaceHudScene(RaceHudAssets& assets, RaceHud& hud, RaceHudOp
     };
 }
 
-}  // namespace TestSupport
+}  // namespace Scenes

@@ -1,10 +1,10 @@
-#include "Support/RaceEffects.h"
+#include "Scenes/RaceEffects.h"
 
 #include "Engine/Core/Transform.h"
 #include "Engine/Render/TrailRenderer.h"
 #include "Scripts/CarSystem/CarController.h"
 
-namespace TestSupport {
+namespace Scenes {
 
 using Engine::SceneObject;
 using Engine::Vector3;
@@ -113,4 +113,4 @@ RaceEffects FindRaceEffects(Engine::Application& app) {
     return r;
 }
 
-}  // namespace TestSupport
+}  // namespace Scenes
