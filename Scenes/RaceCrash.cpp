@@ -94,6 +94,10 @@ RaceCrashAssets MakeRaceCrashAssets(Engine::Application& app, const RaceCrashOpt
     r.MoneySpawnPoint = assets.Create<TransformRef>("MoneySpawnPoint");
     r.MoneyCollected = assets.Create<Vostrel::Scripts::ScriptableEvent::GameEvent>("MoneyCollected");
     r.NosCollected = assets.Create<Vostrel::Scripts::ScriptableEvent::GameEvent>("NosCollected");
+    r.GateHit = assets.Create<Vostrel::Scripts::ScriptableEvent::GameEvent>("GateHit");
+    r.WallHit = assets.Create<Vostrel::Scripts::ScriptableEvent::GameEvent>("WallHit");
+    r.ObstacleHit = assets.Create<Vostrel::Scripts::ScriptableEvent::GameEvent>("ObstacleHit");
+    r.FinishReached = assets.Create<Vostrel::Scripts::ScriptableEvent::GameEvent>("FinishReached");
 
     r.CrashParticle = assets.Create<Engine::Template>("CrashParticle", [](Engine::Scene& s) {
         return s.CreateObject("CrashParticle");

@@ -91,6 +91,13 @@ struct RaceCrashAssets {
     Vostrel::Scripts::ReferenceValue::TransformRef* MoneySpawnPoint = nullptr;
     Vostrel::Scripts::ScriptableEvent::GameEvent* MoneyCollected = nullptr;
     Vostrel::Scripts::ScriptableEvent::GameEvent* NosCollected = nullptr;
+    // Raised by the level's pieces for the scene to answer: a gate or a wall
+    // crashed by the car, a plain obstacle hit, the finish line crossed (the
+    // finish also writes true to IsLevelWin).
+    Vostrel::Scripts::ScriptableEvent::GameEvent* GateHit = nullptr;
+    Vostrel::Scripts::ScriptableEvent::GameEvent* WallHit = nullptr;
+    Vostrel::Scripts::ScriptableEvent::GameEvent* ObstacleHit = nullptr;
+    Vostrel::Scripts::ScriptableEvent::GameEvent* FinishReached = nullptr;
 };
 
 RaceCrashAssets MakeRaceCrashAssets(Engine::Application& app, const RaceCrashOptions& options = {});
