@@ -4,8 +4,9 @@
 namespace Engine {
 
 // A ball joint with limits, for ragdoll limbs: the body swings in a cone
-// around Axis and twists about it. Limits are in degrees; the twist range is
-// the larger of |LowTwistLimit| and |HighTwistLimit| either way.
+// around Axis and twists about it, from LowTwistLimit to HighTwistLimit
+// (degrees, right-handed about Axis; the swing limits are taken about the
+// axes turned to the middle of that range).
 class CharacterJoint : public Joint {
 public:
     Vector3 Axis{1, 0, 0};       // twist axis, local to this object

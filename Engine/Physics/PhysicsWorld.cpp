@@ -1045,15 +1045,25 @@ struct PhysicsWorld::Impl {
             basis.setRotation(ToBt(t.Rotation()));
         }
         btTransform frame(basis, ToBt(t.TransformPoint(joint.Anchor)));
-        btTransform inA = a->Body->getWorldTransform().inverse() * frame;
+        // The cone-twist limit is symmetric about its frame's zero, so an
+        // uneven twist range turns this body's frame to the middle of the range.
+        btTransform frameA = frame;
+        float twistSpan = 0.0f;
+        if (joint.Kind() == Joint::JointKind::Character) {
+            const auto& cj = static_cast<const CharacterJoint&>(joint);
+            const float low = std::min(cj.LowTwistLimit, cj.HighTwistLimit);
+            const float high = std::max(cj.LowTwistLimit, cj.HighTwistLimit);
+            twistSpan = (high - low) * 0.5f;
+            frameA.setBasis(basis * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -(low + high) * 0.5f * Math::Deg2Rad)));
+        }
+        btTransform inA = a->Body->getWorldTransform().inverse() * frameA;
         btTransform inB = b ? b->Body->getWorldTransform().inverse() * frame : frame;
         btRigidBody& bodyB = b ? *b->Body : btTypedConstraint::getFixedBody();
         if (joint.Kind() == Joint::JointKind::Character) {
             const auto& cj = static_cast<const CharacterJoint&>(joint);
             auto cone = std::make_unique<btConeTwistConstraint>(*a->Body, bodyB, inA, inB);
-            float twist = std::max(std::fabs(cj.LowTwistLimit), std::fabs(cj.HighTwistLimit));
             cone->setLimit(std::fabs(cj.Swing1Limit) * Math::Deg2Rad, std::fabs(cj.Swing2Limit) * Math::Deg2Rad,
-                           twist * Math::Deg2Rad);
+                           twistSpan * Math::Deg2Rad);
             j.Constraint = std::move(cone);
         } else {
             j.Constraint = std::make_unique<btFixedConstraint>(*a->Body, bodyB, inA, inB);

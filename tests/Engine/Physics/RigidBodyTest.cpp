@@ -298,6 +298,39 @@ TEST_F(RigidBodyTest, CharacterJointHoldsABodyToItsAnchor) {
     EXPECT_LT(limb->GetTransform().Position().y, 0.0f);
 }
 
+// A limb twisted hard either way about its joint's axis stops at that side's limit.
+TEST_F(RigidBodyTest, CharacterJointTwistStopsAtEachSidesOwnLimit) {
+    struct Case {
+        float Low, High;
+    };
+    for (const Case c : {Case{-20, 70}, Case{-60, 10}, Case{-30, 30}}) {
+        for (float push : {1.0f, -1.0f}) {
+            SCOPED_TRACE(testing::Message() << "limits " << c.Low << ".." << c.High << ", pushed " << push);
+            SceneObject* anchor = Box("Anchor", {0, 5, 0}, {0.2f, 0.2f, 0.2f}, true);
+            Body(anchor)->SetKinematic(true);
+            SceneObject* limb = Box("Limb", {0, 4, 0}, {0.4f, 1, 0.4f}, true);
+            Body(limb)->SetUseGravity(false);
+            auto* joint = limb->AddComponent<CharacterJoint>();
+            joint->Anchor = {0, 0.5f, 0};
+            joint->Axis = {0, 1, 0};
+            joint->SwingAxis = {1, 0, 0};
+            joint->LowTwistLimit = c.Low;
+            joint->HighTwistLimit = c.High;
+            joint->ConnectedBody = Body(anchor);
+            for (int i = 0; i < 120; ++i) {
+                Body(limb)->AddTorque({0, 2.0f * push, 0});
+                RunFrames(1);
+            }
+            const Vector3 r = limb->GetTransform().Right();
+            const float twist = std::atan2(-r.z, r.x) * Math::Rad2Deg;
+            EXPECT_NEAR(twist, push > 0 ? c.High : c.Low, 6.0f);
+            App().Destroy(anchor);
+            App().Destroy(limb);
+            RunFrames(1);
+        }
+    }
+}
+
 TEST_F(RigidBodyTest, FixedJointToTheWorldHoldsThePose) {
     SceneObject* sign = Box("Sign", {0, 3, 0}, {1, 1, 1}, true);
     sign->AddComponent<FixedJoint>();
