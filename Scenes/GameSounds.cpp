@@ -74,21 +74,21 @@ std::vector<float> EngineSound() {
 std::vector<float> GateCrashSound() {
     return ClipSynth::Mix({
         {Noise({.Length = 0.35f, .Seed = 11, .LowPass = 3000.0f, .HighPass = 200.0f, .Attack = 0.001f,
-                .Decay = 0.33f, .Volume = 0.5f})},
+                .Decay = 0.33f, .Volume = 0.4f})},
         {Tone({.Frequency = 140.0f, .SlideTo = 60.0f, .Length = 0.25f, .Attack = 0.002f, .Decay = 0.22f,
-               .Volume = 0.45f})},
+               .Volume = 0.35f})},
     });
 }
 
 std::vector<float> WallBurstSound() {
     return ClipSynth::Mix({
         {Noise({.Length = 0.7f, .Seed = 23, .LowPass = 1800.0f, .HighPass = 60.0f, .Attack = 0.002f,
-                .Decay = 0.65f, .Volume = 0.5f})},
+                .Decay = 0.65f, .Volume = 0.4f})},
         {Noise({.Length = 0.4f, .Seed = 29, .LowPass = 0.0f, .HighPass = 3000.0f, .Attack = 0.002f,
-                .Decay = 0.38f, .Volume = 0.2f}),
+                .Decay = 0.38f, .Volume = 0.15f}),
          0.03f},
         {Tone({.Frequency = 90.0f, .SlideTo = 35.0f, .Length = 0.45f, .Attack = 0.002f, .Decay = 0.4f,
-               .Volume = 0.5f})},
+               .Volume = 0.4f})},
     });
 }
 

@@ -178,7 +178,7 @@ TEST_F(GameSoundsTest, TheCountDownClipBeepsWithEveryCountAndHigherAtGo) {
     const char* texts[] = {"3", "2", "1", "GO!"};
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].Text, texts[i]);
-        EXPECT_NEAR(shown[i].At, onsets[i], 3.0 / 60) << texts[i];  // within a few frames
+        EXPECT_NEAR(shown[i].At, onsets[i], 1.5 / 60) << texts[i];  // within a frame
         EXPECT_NEAR(onsets[i], Scenes::COUNT_DOWN_BEEP_TIMES[i], 0.002) << texts[i];
         EXPECT_TRUE(shown[i].ClipPlays) << texts[i];
     }
