@@ -58,7 +58,9 @@ std::vector<float> GoBeep() {
 std::vector<float> CountDownSound() {
     std::vector<Layer> beeps;
     const std::size_t last = std::size(COUNT_DOWN_BEEP_TIMES) - 1;
-    for (std::size_t i = 0; i <= last; ++i) beeps.push_back({i < last ? CountBeep() : GoBeep(), COUNT_DOWN_BEEP_TIMES[i]});
+    for (std::size_t i = 0; i <= last; ++i) {
+        beeps.push_back({i < last ? CountBeep() : GoBeep(), COUNT_DOWN_BEEP_TIMES[i]});
+    }
     return ClipSynth::Mix(beeps);
 }
 

@@ -152,7 +152,10 @@ std::vector<float> ClipSynth::Noise(const NoiseSettings& s) {
     const double scale = peak > 0.0 ? s.Volume / peak : 0.0;
     const Envelope envelope(count, s.Attack, s.Decay, s.SampleRate);
     std::vector<float> out(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = Clamp1(filtered[static_cast<std::size_t>(i)] * scale * envelope.At(i));
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        out[at] = Clamp1(filtered[at] * scale * envelope.At(i));
+    }
     return out;
 }
 
@@ -204,7 +207,8 @@ std::vector<float> ClipSynth::Mix(const std::vector<Layer>& layers, int sampleRa
     std::vector<std::size_t> starts;
     std::size_t count = 0;
     for (const Layer& layer : layers) {
-        if (!std::isfinite(layer.Start) || layer.Start < 0.0f || layer.Start > MAX_LENGTH || !std::isfinite(layer.Gain)) {
+        const bool startOk = std::isfinite(layer.Start) && layer.Start >= 0.0f && layer.Start <= MAX_LENGTH;
+        if (!startOk || !std::isfinite(layer.Gain)) {
             return Refuse(BAD_LAYER_ERROR);
         }
         starts.push_back(static_cast<std::size_t>(Math::RoundToInt(static_cast<double>(layer.Start) * sampleRate)));

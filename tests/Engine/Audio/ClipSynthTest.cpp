@@ -31,7 +31,8 @@ std::size_t At(float seconds, int rate = RATE) { return static_cast<std::size_t>
 // The loudest sample from `from` to `to` seconds.
 float PeakIn(const Buffer& b, float from, float to, int rate = RATE) {
     float peak = 0.0f;
-    for (std::size_t i = At(from, rate); i < std::min(b.size(), At(to, rate)); ++i) peak = std::max(peak, std::abs(b[i]));
+    const std::size_t end = std::min(b.size(), At(to, rate));
+    for (std::size_t i = At(from, rate); i < end; ++i) peak = std::max(peak, std::abs(b[i]));
     return peak;
 }
 
@@ -276,7 +277,9 @@ TEST_P(ClipSynthBadInputTest, GivesAnEmptyBufferAndLogsWhy) {
     EXPECT_EQ(logs.Texts(LogLevel::Error), std::vector<std::string>{GetParam().Error});
 }
 
-BadCase Bad(std::string name, std::function<Buffer()> make, const char* error) { return {std::move(name), make, error}; }
+BadCase Bad(std::string name, std::function<Buffer()> make, const char* error) {
+    return {std::move(name), std::move(make), error};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ClipSynthBadInputTest,
