@@ -13,6 +13,7 @@
 #include "Engine/Render/Primitives.h"
 #include "Engine/UI/TextBlock.h"
 #include "Scenes/GaragePanel.h"
+#include "Scenes/GameSounds.h"
 #include "Scripts/PhysicsMergeSystem/StatHolderListSetter.h"
 #include "Vostrel/Scripts/Audio/AudioPlayer.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
@@ -111,7 +112,7 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
     }
     g.MergeParticle = MakeEffect(app, "MergeParticle", g.Effects, true);
     g.DropParticle = MakeEffect(app, "DropToSlotParticle", g.Effects, false);
-    g.MergeClip = assets.Create<Engine::AudioClip>("MergeClip", 0.5f);
+    g.MergeClip = MakeGameSounds(assets).Merge;
     g.PartMesh = assets.Create<Engine::Mesh>("PartBox", Engine::Primitives::Box(
                                                              Vector3(options.PartSize, options.PartSize, options.PartSize)));
     g.PartMaterial = assets.Create<Engine::Material>("PartPaint");

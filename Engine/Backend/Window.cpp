@@ -18,6 +18,7 @@
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Audio/SampleVoice.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
@@ -263,7 +264,10 @@ struct PlayingVoice {
     bool Loop = false;
     double Length = 0;
     double Frequency = 440;
-    double Position = 0;  // seconds into the clip
+    double Position = 0;  // seconds into the clip (tone) or clip samples (samples)
+    // The clip's own sound; without it the voice plays a tone.
+    std::shared_ptr<const std::vector<float>> Samples;
+    int SampleRate = 0;
     bool Seen = true;
 };
 
@@ -277,6 +281,13 @@ struct Mixer {
         std::fill(out, out + frames * 2, 0.0f);
         const double dt = 1.0 / Rate;
         for (PlayingVoice& v : Voices) {
+            if (v.Samples) {
+                SampleVoice reader{v.Samples->data(), v.Samples->size(), v.Position,
+                                   SampleVoice::StepFor(v.SampleRate, Rate, v.Pitch), v.Volume, v.Loop};
+                reader.AddTo(out, frames, 2);
+                v.Position = reader.Position;
+                continue;
+            }
             for (int i = 0; i < frames; ++i) {
                 double t = v.Position;
                 if (v.Loop && v.Length > 0) t = std::fmod(t, v.Length);
@@ -873,6 +884,10 @@ void Window::Audio() {
                 p.StartTime = voice.StartTime;
                 p.Length = clip->Length();
                 p.Frequency = ToneFor(clip->Name());
+                if (clip->HasSamples()) {
+                    p.Samples = clip->SharedSamples();
+                    p.SampleRate = clip->SampleRate();
+                }
                 p.Loop = !voice.OneShot && source->Loop;
                 voices.push_back(p);
                 it = voices.end() - 1;
