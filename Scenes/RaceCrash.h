@@ -46,6 +46,8 @@ struct GateSetup {
     bool WithBend = false;
     // Copies thrown by a money giver on the gate (none without a giver).
     int MoneyCount = 0;
+    // What the giver throws (nullptr: the race's Money template).
+    Engine::Template* Money = nullptr;
 };
 
 // One per wall of the race (RaceOptions::WallZ); walls without one take the defaults.
@@ -54,6 +56,9 @@ struct CrashWallSetup {
     bool SlowMotion = false;
     float FracturePower = 2.0f;
     bool WithDestroyer = false;
+    // Copies thrown by a money giver on the wall, and what it throws (nullptr: the race's Money template).
+    int MoneyCount = 0;
+    Engine::Template* Money = nullptr;
 };
 
 struct RaceCrashOptions {
