@@ -77,8 +77,12 @@ struct LevelPlan {
     std::vector<DressingPlan> Dressing;
 };
 
+// A level's walls keep their pieces on the road for good: a piece that is
+// about to shrink away stops moving and turns solid for a moment, and one
+// lying in the car's way would stop it dead.
 WallCut Cut(int columns, int rows, Vector3 piece) {
     WallCut c;
+    c.DestroyPieces = false;
     c.Columns = columns;
     c.Rows = rows;
     c.PieceSize = piece;
@@ -103,7 +107,7 @@ void Dress(std::vector<DressingPlan>& into, float z0, float z1, float step) {
 // the empty car's top speed of 20; gates and the wall are of the lowest
 // difficulty (an empty car loses 3 speed units a crash), so nothing stops it
 // before the finish. Money: 20 pick-ups of 30, six gates of 12 copies and a
-// wall of 10, at 10 a copy: 1,480, the garage's first five parts and more.
+// wall of 10, at 10 a copy: 1,420, the garage's first five parts and more.
 LevelPlan Tutorial() {
     LevelPlan p;
     p.Name = "Level Tutorial";
@@ -119,7 +123,10 @@ LevelPlan Tutorial() {
 }
 
 // The regular levels grow longer and harder: more gates, harder ones, walls
-// cut in more and smaller pieces, slow-motion walls, then moving gates.
+// cut in more and smaller pieces, slow-motion walls, then moving gates. A
+// slow-motion wall stands at least 250 units before the finish: the run
+// only ends once the game is back at full speed, and the car must be at
+// rest then, in the speed-up pause the road's end gives it.
 LevelPlan Streets() {
     LevelPlan p;
     p.Name = "Level Streets";
@@ -152,9 +159,8 @@ LevelPlan Canyon() {
         p.Gates.push_back(g);
     }
     p.Walls.push_back({150.0f, Cut(4, 2, {1.0f, 1.0f, 0.5f}), 0.2f, 8});
-    p.Walls.push_back({305.0f, Cut(6, 3, {0.8f, 0.8f, 0.4f}), 0.25f, 10});
-    WallPlan slow{470.0f, Cut(5, 4, {1.0f, 0.6f, 0.5f}), 0.3f, 12, true};
-    p.Walls.push_back(slow);
+    p.Walls.push_back({240.0f, Cut(5, 4, {1.0f, 0.6f, 0.5f}), 0.3f, 12, true});
+    p.Walls.push_back({410.0f, Cut(6, 3, {0.8f, 0.8f, 0.4f}), 0.25f, 10});
     Dress(p.Dressing, 45.0f, 480.0f, 50.0f);
     return p;
 }
@@ -177,9 +183,9 @@ LevelPlan Highway() {
         p.Gates.push_back(g);
     }
     p.Walls.push_back({125.0f, Cut(4, 2, {1.0f, 1.0f, 0.5f}), 0.25f, 8});
-    p.Walls.push_back({260.0f, Cut(6, 4, {0.8f, 0.6f, 0.4f}), 0.3f, 10, true});
-    p.Walls.push_back({400.0f, Cut(8, 4, {0.6f, 0.6f, 0.4f}), 0.4f, 12});
-    p.Walls.push_back({575.0f, Cut(5, 5, {1.0f, 0.5f, 0.5f}), 0.5f, 15, true});
+    p.Walls.push_back({200.0f, Cut(6, 4, {0.8f, 0.6f, 0.4f}), 0.3f, 10, true});
+    p.Walls.push_back({330.0f, Cut(5, 5, {1.0f, 0.5f, 0.5f}), 0.5f, 15, true});
+    p.Walls.push_back({480.0f, Cut(8, 4, {0.6f, 0.6f, 0.4f}), 0.4f, 12});
     Dress(p.Dressing, 40.0f, 580.0f, 45.0f);
     return p;
 }
