@@ -4,7 +4,7 @@
 // wiring) plus the car's contact component, crashable gates (with their
 // destroyers, an optional bending gate mesh and optional money givers),
 // crashable walls over the race's fracture walls, money and nitro pick-ups
-// and a main camera.
+// and a main camera. The pieces are built by Scenes/RacePieces.h.
 //
 // Gates stand across the road at their z: a trigger box the width of the
 // road, 3 high, on the gate's object at height 1.5. A money giver is the

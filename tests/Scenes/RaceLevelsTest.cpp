@@ -60,6 +60,8 @@ const char* RootName(Which w) {
     return "";
 }
 
+void PrintTo(Which w, std::ostream* os) { *os << RootName(w); }
+
 class RaceLevelsTest : public TestSupport::RaceCrashFixture {
 protected:
     // The race's car with its contacts and camera, no road of its own; a level
@@ -368,7 +370,25 @@ TEST_P(RaceLevelPiecesTest, ItsPiecesRaiseTheirEventsAndAreDrawn) {
     EXPECT_GT(road->Length, finish->GetTransform().LocalPosition().z);
     EXPECT_EQ(level->GetComponentsInChildren<Road::RoadWall>().size(), 2u);
     EXPECT_GT(road->MiddlePart->GetTransform().LocalScale().z, 1.0f);
-    for (Gate* g : gates) EXPECT_FALSE(g->Object().GetComponentsInChildren<Engine::MeshRenderer>().empty());
+    // Everything the car meets is drawn.
+    auto drawn = [](const SceneObject& o) {
+        for (const auto* r : o.GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+            if (r->SharedMesh && r->SharedMaterial()) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(drawn(road->Object()));
+    EXPECT_TRUE(drawn(finish->GetTransform().Parent()->Object())) << "the finish line's strip";
+    EXPECT_TRUE(drawn(bumper->Object()));
+    for (const Gate* g : gates) EXPECT_TRUE(drawn(g->Object())) << g->Object().Name();
+    for (const Wall* w : walls) {
+        EXPECT_TRUE(drawn(w->FractureObjectRef->SolidModel->Object())) << w->Object().Name();
+        EXPECT_TRUE(drawn(w->FractureObjectRef->FracturesRoot->Object())) << w->Object().Name() << "'s pieces";
+    }
+    for (const auto* p : level->GetComponentsInChildren<Vostrel::Scripts::Collectibles::CollectibleCore>()) {
+        EXPECT_TRUE(drawn(p->Object())) << p->Object().Name();
+    }
+    for (const auto* l : level->GetComponentsInChildren<Road::RoadWall>()) EXPECT_TRUE(drawn(l->Object()));
     EXPECT_EQ(Logs().Texts(Engine::LogLevel::Error), std::vector<std::string>{});
 }
 
