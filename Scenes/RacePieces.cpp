@@ -248,7 +248,7 @@ CrashableObjects::Gate* BuildGate(Engine::Scene& s, SceneObject* parent, Vector3
     const Vector3 middle = foot + Vector3(0.0f, height * 0.5f, 0.0f);
     if (setup.WithBend) {
         // The bending mesh has a trigger of its own, just before the gate's.
-        SceneObject* bend = Place(s, "GateBend " + name, parent, middle + Vector3(0.0f, 0.0f, -1.0f));
+        SceneObject* bend = Place(s, name + " Bend", parent, middle + Vector3(0.0f, 0.0f, -1.0f));
         AddTrigger(bend, {width, height, RaceCrashOptions::GATE_DEPTH});
         auto* mesh = bend->AddComponent<Engine::SkinnedMeshRenderer>();
         mesh->SharedMesh = a.GateMesh;

@@ -237,6 +237,8 @@ struct Contents {
     float HardestGate = 0.0f;
     int SlowMotionWalls = 0;
     int MovingGates = 0;
+    // The panel colour of the hardest gate.
+    const Engine::Material* HardestGateLook = nullptr;
     int Movers = 0;
     int MoneyPickups = 0;
     int NosPickups = 0;
@@ -247,6 +249,12 @@ Contents Count(const SceneObject& level) {
     c.FinishZ = level.GetComponentInChildren<CollideWithPlayerController>()->GetTransform().Position().z;
     for (const Gate* g : level.GetComponentsInChildren<Gate>()) {
         ++c.Gates;
+        if (g->Difficulty > c.HardestGate) {
+            for (const Engine::Transform* child : g->GetTransform().Children()) {
+                if (child->Object().Name() != "Panel") continue;
+                c.HardestGateLook = child->Object().GetComponent<Engine::MeshRenderer>()->SharedMaterial();
+            }
+        }
         c.HardestGate = std::max(c.HardestGate, g->Difficulty);
         if (g->Object().GetComponent<Vostrel::Scripts::LevelDesign::LoopMovement>()) ++c.MovingGates;
     }
@@ -281,6 +289,8 @@ TEST_F(RaceLevelsTest, RegularLevelsGrowLongerAndHarder) {
     EXPECT_EQ(seen.front().MovingGates, 0);
     EXPECT_GT(seen.back().MovingGates, 0);
     for (const Contents& c : seen) EXPECT_GT(c.Movers, 0);
+    ASSERT_NE(seen.back().HardestGateLook, nullptr);
+    EXPECT_NE(seen.back().HardestGateLook, seen.front().HardestGateLook) << "a harder gate shows another colour";
 }
 
 TEST_F(RaceLevelsTest, TheTutorialIsGentleAndTheBonusLevelIsRich) {
