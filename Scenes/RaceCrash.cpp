@@ -4,11 +4,7 @@
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
-#include "Engine/Physics/BoxCollider.h"
-#include "Engine/Physics/RigidBody.h"
-#include "Engine/Physics/SphereCollider.h"
 #include "Engine/Render/Primitives.h"
-#include "Engine/Render/SkinnedMeshRenderer.h"
 #include "Scenes/RacePieces.h"
 #include "Vostrel/Scripts/ReferenceValue/ValueSetter.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
