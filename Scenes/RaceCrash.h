@@ -4,7 +4,7 @@
 // wiring) plus the car's contact component, crashable gates (with their
 // destroyers, an optional bending gate mesh and optional money givers),
 // crashable walls over the race's fracture walls, money and nitro pick-ups
-// and a main camera.
+// and a main camera. The pieces are built by Scenes/RacePieces.h.
 //
 // Gates stand across the road at their z: a trigger box the width of the
 // road, 3 high, on the gate's object at height 1.5. A money giver is the
@@ -46,6 +46,8 @@ struct GateSetup {
     bool WithBend = false;
     // Copies thrown by a money giver on the gate (none without a giver).
     int MoneyCount = 0;
+    // What the giver throws (nullptr: the race's Money template).
+    Engine::Template* Money = nullptr;
 };
 
 // One per wall of the race (RaceOptions::WallZ); walls without one take the defaults.
@@ -54,6 +56,9 @@ struct CrashWallSetup {
     bool SlowMotion = false;
     float FracturePower = 2.0f;
     bool WithDestroyer = false;
+    // Copies thrown by a money giver on the wall, and what it throws (nullptr: the race's Money template).
+    int MoneyCount = 0;
+    Engine::Template* Money = nullptr;
 };
 
 struct RaceCrashOptions {

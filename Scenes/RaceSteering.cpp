@@ -3,9 +3,8 @@
 #include <string>
 
 #include "Engine/Core/Transform.h"
-#include "Engine/Physics/BoxCollider.h"
 #include "Engine/Render/MeshRenderer.h"
-#include "Scripts/Road/RoadWall.h"
+#include "Scenes/RacePieces.h"
 #include "Scenes/RaceTrack.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
 
@@ -69,19 +68,6 @@ SceneObject* BuildBody(Engine::Scene& s, SceneObject* parent, const RaceAssets& 
     return body;
 }
 
-void BuildLaneWalls(Engine::Scene& s, const RaceOptions& o) {
-    const RaceSteeringOptions& st = o.Steering;
-    const float roadStart = -10.0f;
-    const float x = o.RoadHalfWidth + st.LaneWallThickness * 0.5f;
-    for (const auto& [name, side] : {std::pair{"LaneWallLeft", -1.0f}, std::pair{"LaneWallRight", 1.0f}}) {
-        SceneObject* wall = s.CreateObject(name);
-        wall->SetLayer(RaceOptions::ROAD_LAYER);
-        wall->GetTransform().SetPosition({side * x, st.LaneWallHeight * 0.5f, (roadStart + o.RoadLength) * 0.5f});
-        wall->AddComponent<Engine::BoxCollider>(Vector3(st.LaneWallThickness, st.LaneWallHeight, o.RoadLength - roadStart));
-        wall->AddComponent<Road::RoadWall>();
-    }
-}
-
 template <class T, class A>
 void Listen(Engine::Scene& s, const std::string& name, GameEvent* event, T* target, void (T::*method)(A), A argument) {
     auto* listener = s.CreateObject(name)->AddComponent<GameEventListener>();
@@ -110,7 +96,11 @@ RaceSteeringAssets MakeRaceSteeringAssets(Engine::Application& app, const RaceSt
 void BuildRaceSteering(Engine::Scene& s, SceneObject& carObject, CarSystem::CarController& car, const RaceAssets& r) {
     const RaceOptions& o = r.Options;
     const RaceSteeringOptions& st = o.Steering;
-    if (st.WithLaneWalls) BuildLaneWalls(s, o);
+    if (st.WithLaneWalls) {
+        // Along the whole road, which starts at z = -10.
+        BuildLaneWalls(s, nullptr, {0.0f, 0.0f, -10.0f}, o.RoadHalfWidth, o.RoadLength + 10.0f, st.LaneWallThickness,
+                       st.LaneWallHeight, r.Look);
+    }
     if (!st.WithSteering) return;
 
     SceneObject* steering = s.CreateObject("CarSteering");

@@ -5,9 +5,9 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Physics/BoxCollider.h"
-#include "Engine/Physics/MeshCollider.h"
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Save/SaveStore.h"
+#include "Scenes/RacePieces.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectCategory.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectData.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectSaveData.h"
@@ -25,56 +25,11 @@ using Vostrel::Scripts::ScriptableEvent::GameEvent;
 using Vostrel::Scripts::ScriptableEvent::GameEventListener;
 using Vostrel::Scripts::Utilities::FractureObject;
 
-std::vector<Vector3> BoxPoints(Vector3 size) {
-    const Vector3 h = size * 0.5f;
-    std::vector<Vector3> points;
-    for (float x : {-h.x, h.x}) {
-        for (float y : {-h.y, h.y}) {
-            for (float z : {-h.z, h.z}) points.push_back({x, y, z});
-        }
-    }
-    return points;
-}
-
 // A listener answering `event` by starting (true) or stopping (false) the car.
 void ListenAndSetCar(Engine::Scene& s, const std::string& name, GameEvent* event, CarController* car, bool active) {
     auto* listener = s.CreateObject(name)->AddComponent<GameEventListener>();
     listener->Event = event;
     listener->Response.Add(car, &CarController::SetActivate, active);
-}
-
-void BuildWall(Engine::Scene& s, const RaceOptions& o, int index, float z) {
-    SceneObject* wall = s.CreateObject("Wall " + std::to_string(index));
-    wall->GetTransform().SetPosition({0.0f, 0.0f, z});
-    const Vector3 piece = o.PieceSize;
-    const float width = piece.x * static_cast<float>(o.WallColumns);
-    const float height = piece.y * static_cast<float>(o.WallRows);
-
-    SceneObject* solid = s.CreateObject("SolidModel", wall);
-    solid->GetTransform().SetLocalPosition({0.0f, height * 0.5f, 0.0f});
-    solid->GetTransform().SetLocalScale({width, height, piece.z});
-
-    // Prepared as the authoring step leaves it: the pieces hidden and kinematic.
-    SceneObject* root = s.CreateObject("Pieces", wall);
-    root->SetActive(false);
-    for (int row = 0; row < o.WallRows; ++row) {
-        for (int column = 0; column < o.WallColumns; ++column) {
-            SceneObject* p = s.CreateObject("Piece " + std::to_string(row) + "." + std::to_string(column), root);
-            p->SetLayer(RaceOptions::PIECE_LAYER);
-            p->GetTransform().SetLocalPosition({-width * 0.5f + piece.x * (static_cast<float>(column) + 0.5f),
-                                                piece.y * (static_cast<float>(row) + 0.5f), 0.0f});
-            auto* body = p->AddComponent<Engine::RigidBody>();
-            body->SetMass(o.PieceMass);
-            body->SetKinematic(true);
-            p->AddComponent<Engine::MeshCollider>(BoxPoints(piece), std::vector<int>{}, true);
-        }
-    }
-
-    auto* fracture = wall->AddComponent<FractureObject>();
-    fracture->SolidModel = &solid->GetTransform();
-    fracture->FracturesRoot = &root->GetTransform();
-    fracture->DestroyPieces = o.DestroyPieces;
-    fracture->PieceDestroyDelay = o.PieceDestroyDelay;
 }
 
 }  // namespace
@@ -120,6 +75,7 @@ RaceAssets MakeRaceAssets(Engine::Application& app, const RaceOptions& options) 
     r.LevelCompleted = assets.Create<GameEvent>("LevelCompleted");
     r.CarStopped = assets.Create<GameEvent>("CarStopped");
     r.Steering = MakeRaceSteeringAssets(app, options.Steering, options.MaxLevel);
+    r.Look = MakeRacePieceLook(app);
     return r;
 }
 
@@ -127,18 +83,15 @@ Engine::SceneBuilder RaceSceneBuilder(const RaceAssets& assets) {
     return [assets](Engine::Scene& s) {
         const RaceOptions& o = assets.Options;
 
-        SceneObject* road = s.CreateObject("Road");
-        road->SetLayer(RaceOptions::ROAD_LAYER);
-        const float roadStart = -10.0f;
-        road->GetTransform().SetPosition({0.0f, -0.5f, (roadStart + o.RoadLength) * 0.5f});
-        road->AddComponent<Engine::BoxCollider>(Vector3(o.RoadHalfWidth * 2.0f, 1.0f, o.RoadLength - roadStart));
-
-        if (o.WithBarrier) {
-            SceneObject* barrier = s.CreateObject("Barrier");
-            barrier->SetLayer(RaceOptions::ROAD_LAYER);
-            barrier->GetTransform().SetPosition({0.0f, 2.0f, o.BarrierZ + 1.0f});
-            barrier->AddComponent<Engine::BoxCollider>(Vector3(o.RoadHalfWidth * 2.0f, 4.0f, 2.0f));
+        // The road's top is the plane y = 0 from z = -10 on.
+        const Vector3 roadStart(0.0f, 0.0f, -10.0f);
+        if (o.WithRoad) {
+            RoadSetup road;
+            road.Width = o.RoadHalfWidth * 2.0f;
+            road.Length = o.RoadLength - roadStart.z;
+            BuildRoad(s, nullptr, roadStart, road, assets.Look);
         }
+        if (o.WithBarrier) BuildBarrier(s, nullptr, {0.0f, 0.0f, o.BarrierZ}, o.RoadHalfWidth * 2.0f, assets.Look);
 
         // The car: a body floating just above the road, driven forward by its controller.
         SceneObject* carObject = s.CreateObject("Car");
@@ -183,7 +136,9 @@ Engine::SceneBuilder RaceSceneBuilder(const RaceAssets& assets) {
         winReset->Reference = assets.IsLevelWin;
         winReset->BoolValue = false;
 
-        for (std::size_t i = 0; i < o.WallZ.size(); ++i) BuildWall(s, o, static_cast<int>(i), o.WallZ[i]);
+        for (std::size_t i = 0; i < o.WallZ.size(); ++i) {
+            BuildWall(s, nullptr, {0.0f, 0.0f, o.WallZ[i]}, WallCut::Of(o), assets.Look, "Wall " + std::to_string(i));
+        }
     };
 }
 

@@ -29,6 +29,7 @@
 #include "Scripts/CarSystem/CarStopController.h"
 #include "Scripts/CustomRefValues/CarControllerRef.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectLibrary.h"
+#include "Scenes/RacePieceLook.h"
 #include "Scenes/RaceSteering.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/ReferenceValue/Float01Ref.h"
@@ -52,6 +53,8 @@ struct RaceOptions {
     float CarMass = 1000.0f;
     // Gap between the car's underside and the road.
     float CarClearance = 0.05f;
+    // Without the road, for scenes whose level brings its own.
+    bool WithRoad = true;
     bool WithBarrier = true;
     float BarrierZ = 500.0f;
 
@@ -98,6 +101,8 @@ struct RaceAssets {
     Vostrel::Scripts::ScriptableEvent::GameEvent* LevelCompleted = nullptr;
     Vostrel::Scripts::ScriptableEvent::GameEvent* CarStopped = nullptr;
     RaceSteeringAssets Steering;
+    // What the road, walls and the other pieces look like.
+    RacePieceLook Look;
 };
 
 RaceAssets MakeRaceAssets(Engine::Application& app, const RaceOptions& options = {});
