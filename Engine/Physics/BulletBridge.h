@@ -104,6 +104,7 @@ struct BodyRecord {
     bool MoveQueued = false;     // a MovePosition / MoveRotation to apply
     bool DampingQueued = false;  // drag to convert again
     bool WriteQueued = false;    // pose to write back after this step
+    bool Swept = false;          // in the world's list of bodies swept before each step
 
     PhysicsRef Ref;
 };

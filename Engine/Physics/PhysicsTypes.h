@@ -14,7 +14,9 @@ enum class ForceMode {
 };
 
 // How a rigid body meets what it moves into. The continuous modes sweep the
-// body's core sphere between steps so fast bodies do not tunnel.
+// body's core sphere between steps so fast bodies do not tunnel, and sweep
+// its own shapes against static solids before each step, so a fast body
+// stops at a wall's surface instead of sinking into it.
 enum class CollisionDetectionMode {
     Discrete,
     Continuous,

@@ -32,6 +32,13 @@ constexpr float MIN_MASS = 1e-7f;
 // A pair begins once one of its points is this close (or overlapping); it
 // stays a pair while the library keeps any point for it.
 constexpr float BEGIN_DISTANCE = 0.0f;
+// A swept body is let this far into the static collider its sweep meets, so
+// the step's contact takes over from there (and the pair begins as usual).
+constexpr float SWEEP_ALLOWANCE = 0.01f;
+// Motions shorter than this per step are left to the step's own contacts.
+constexpr float SWEEP_MIN_MOTION = 0.02f;
+// A hit whose normal faces the motion less than this (a graze) does not hold the body back.
+constexpr float SWEEP_MIN_FACING = 0.05f;
 
 struct WorldHolder {
     std::unique_ptr<PhysicsWorld> World;
@@ -103,6 +110,23 @@ struct CollectRay : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         Out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
+    }
+};
+
+// The nearest static solid a swept shape meets head-on (facing its motion).
+struct StaticSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    btVector3 Direction;
+    StaticSweep(const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), Direction((to - from).normalized()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o && o->isStaticObject() && o->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? hit.m_hitNormalLocal
+                                         : hit.m_hitCollisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
+        if (n.dot(Direction) > -SWEEP_MIN_FACING) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
     }
 };
 
@@ -212,6 +236,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord*> PendingMoves, MovedBodies, PendingDamping;
     std::vector<JointRecord*> PendingJoints;
     std::vector<BodyRecord*> Stepped;  // awake dynamic bodies of the last step
+    std::vector<BodyRecord*> SweptBodies;  // continuous detection, in entry order
     float DampedStep = -1;             // step length the drags were last converted for
 
     // A pair of colliders by their entry numbers, lower first.
@@ -347,6 +372,8 @@ struct PhysicsWorld::Impl {
         if (b.MoveQueued) Drop(PendingMoves, &b);
         if (b.DampingQueued) Drop(PendingDamping, &b);
         if (b.MovedThisStep) Drop(MovedBodies, &b);
+        if (b.Swept) Drop(SweptBodies, &b);
+        b.Swept = false;
         Drop(Stepped, &b);
         if (b.Entry) {
             b.Entry->Body = nullptr;
@@ -506,7 +533,8 @@ struct PhysicsWorld::Impl {
         body.setAngularFactor(ang);
         body.setLinearVelocity(body.getLinearVelocity() * lin);
         body.setAngularVelocity(body.getAngularVelocity() * ang);
-        if (rb.CollisionDetection() != CollisionDetectionMode::Discrete && b.HasShape) {
+        bool continuous = rb.CollisionDetection() != CollisionDetectionMode::Discrete && b.HasShape;
+        if (continuous) {
             btVector3 lo, hi;
             body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
             btVector3 half = (hi - lo) * btScalar(0.5);
@@ -516,6 +544,15 @@ struct PhysicsWorld::Impl {
         } else {
             body.setCcdMotionThreshold(0);
             body.setCcdSweptSphereRadius(0);
+        }
+        if (continuous && !b.Swept) {
+            auto at = std::lower_bound(SweptBodies.begin(), SweptBodies.end(), &b,
+                                       [](const BodyRecord* x, const BodyRecord* y) { return x->Seq < y->Seq; });
+            SweptBodies.insert(at, &b);
+            b.Swept = true;
+        } else if (!continuous && b.Swept) {
+            Drop(SweptBodies, &b);
+            b.Swept = false;
         }
         b.DampingStep = -1;  // recomputed at the next step
         QueueDamping(b);
@@ -763,6 +800,66 @@ struct PhysicsWorld::Impl {
             MovedBodies.push_back(&b);
         }
         PendingMoves.clear();
+    }
+
+    // The library's own sweep for fast bodies moves a small sphere at the
+    // centre, which meets a wall only once the centre is that close to it: a
+    // body long along its motion has sunk most of its length into the wall
+    // by then, too deep for the contact to push it back out the way it came
+    // (the shallowest way out may even be along a frozen axis), and driven
+    // on it creeps through. So a body in a continuous mode whose motion this
+    // step is long enough first sweeps its own shapes from where it is to
+    // where its velocity (with gravity and the forces of this step) takes
+    // it, and when they meet a static solid head-on, the velocity toward it
+    // is cut to what reaches the surface (and SWEEP_ALLOWANCE beyond, so the
+    // step's contact takes over). The motion along the surface is kept.
+    void SweepAgainstStatics(float step) {
+        for (BodyRecord* rec : SweptBodies) {
+            BodyRecord& b = *rec;
+            btRigidBody& body = *b.Body;
+            if (!b.InWorld || b.Kinematic || !b.HasShape || !body.isActive()) continue;
+            const btVector3& factor = body.getLinearFactor();
+            btVector3 accel = body.getGravity() + body.getTotalForce() * body.getInvMass();
+            btVector3 velocity = body.getLinearVelocity();
+            btVector3 predicted = (velocity + accel * step) * factor;
+            btVector3 motion = predicted * step;
+            if (!(motion.length2() > SWEEP_MIN_MOTION * SWEEP_MIN_MOTION) || !std::isfinite(motion.length2())) continue;
+            btScalar fraction = 1;
+            btVector3 normal(0, 0, 0);
+            SweepShape(body.getCollisionShape(), body.getWorldTransform(), motion, fraction, normal);
+            if (!(fraction < 1)) continue;
+            btScalar approach = -predicted.dot(normal);  // speed toward the surface
+            btScalar allowed = (fraction * -motion.dot(normal) + SWEEP_ALLOWANCE) / step;
+            if (!(approach > allowed)) continue;
+            // Take the excess off along the normal, as far as the free axes allow;
+            // where they hardly allow it, slow the whole motion instead.
+            btScalar excess = approach - allowed;
+            btVector3 along = normal * factor;
+            btScalar reach = along.dot(normal);
+            btVector3 change = reach > btScalar(0.1) ? along * (excess / reach) : predicted * (-excess / approach);
+            body.setLinearVelocity(velocity + change);
+        }
+    }
+
+    // Sweeps a body's convex shape (or each convex part of its compound) by
+    // `motion`, keeping the earliest head-on hit.
+    void SweepShape(const btCollisionShape* shape, const btTransform& pose, const btVector3& motion,
+                    btScalar& fraction, btVector3& normal) const {
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                SweepShape(compound->getChildShape(i), pose * compound->getChildTransform(i), motion, fraction, normal);
+            return;
+        }
+        if (!shape->isConvex()) return;
+        btTransform to = pose;
+        to.setOrigin(pose.getOrigin() + motion);
+        StaticSweep sweep(pose.getOrigin(), to.getOrigin());
+        World->convexSweepTest(static_cast<const btConvexShape*>(shape), pose, to, sweep);
+        if (sweep.hasHit() && sweep.m_closestHitFraction < fraction) {
+            fraction = sweep.m_closestHitFraction;
+            normal = sweep.m_hitNormalWorld.normalized();
+        }
     }
 
     void Damp(BodyRecord& b, float step) {
@@ -1263,6 +1360,7 @@ void PhysicsWorld::Step(float stepLength) {
     w.Refresh();
     w.ApplyMoves();
     w.ApplyDamping(stepLength);
+    w.SweepAgainstStatics(stepLength);
     w.World->stepSimulation(stepLength, 0, stepLength);
     w.SyncBack();
     w.CollectContacts();

@@ -2,7 +2,11 @@
 // explosions, frozen axes, kinematic bodies, joints and repeatability.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "Engine/Core/Time.h"
@@ -410,4 +414,104 @@ TEST_F(RigidBodyTest, AColliderWithNothingToBuildOutlivesTheBodyItBelongedTo) {
     auto hit = Physics::Raycast({0, 10, 0}, Vector3::Down());
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->RigidBody, body);
+}
+
+namespace {
+
+// Sets its body's forward velocity before every step, as the car's controller does.
+class ForwardDriver : public Component {
+public:
+    RigidBody* Body = nullptr;
+    float Speed = 0;
+
+protected:
+    void OnPhysicsStep() override {
+        Vector3 v = Body->Velocity();
+        v.z = Speed;
+        Body->SetVelocity(v);
+    }
+};
+
+struct BarrierCase {
+    const char* Name;
+    float Speed;
+};
+
+void PrintTo(const BarrierCase& c, std::ostream* os) { *os << c.Name << " (" << c.Speed << " u/s)"; }
+
+class DrivenIntoABarrierTest : public PhysicsTest::PhysicsFixture, public ::testing::WithParamInterface<BarrierCase> {};
+
+}  // namespace
+
+// A car-like body (1.6 x 1 x 3, no gravity, height and turning frozen, swept
+// for fast motion) is driven into a static barrier every step: it stops at
+// the barrier's face and stays there, however fast it is driven, and the
+// touch is reported once.
+TEST_P(DrivenIntoABarrierTest, TheBodyStaysInFrontOfTheFace) {
+    constexpr float FACE_Z = 20.0f;
+    constexpr float HALF_LENGTH = 1.5f;
+    constexpr float TOLERANCE = 0.05f;
+    Box("Road", {0, -0.5f, 0}, {10, 1, 100});
+    SceneObject* barrier = Box("Barrier", {0, 2, FACE_Z + 1}, {10, 4, 2});
+    SceneObject* car = Box("Car", {0, 0.55f, FACE_Z - 10 - HALF_LENGTH}, {1.6f, 1, 3}, true);
+    RigidBody* rb = Body(car);
+    rb->SetMass(1000);
+    rb->SetUseGravity(false);
+    rb->SetConstraints(RigidBodyConstraints::FreezePositionY | RigidBodyConstraints::FreezeRotation);
+    rb->SetCollisionDetection(CollisionDetectionMode::ContinuousDynamic);
+    auto* driver = car->AddComponent<ForwardDriver>();
+    driver->Body = rb;
+    driver->Speed = GetParam().Speed;
+    auto* contacts = car->AddComponent<PhysicsTest::ContactRecorder>();
+
+    float deepest = -1e9f;
+    for (int step = 0; step < 250; ++step) {  // five seconds
+        RunFrames(1, STEP);
+        deepest = std::max(deepest, car->GetTransform().Position().z + HALF_LENGTH - FACE_Z);
+    }
+    float front = car->GetTransform().Position().z + HALF_LENGTH;
+    EXPECT_LE(deepest, TOLERANCE) << "the front went this far past the face";
+    EXPECT_NEAR(front, FACE_Z, TOLERANCE) << "pressed against the face at the end";
+    EXPECT_NEAR(car->GetTransform().Position().y, 0.55f, 1e-4f);
+    ASSERT_EQ(contacts->Collisions.size(), 1u);
+    EXPECT_EQ(contacts->Collisions[0].Object, barrier);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, DrivenIntoABarrierTest,
+                         ::testing::Values(BarrierCase{"Slow", 10}, BarrierCase{"Brisk", 40}, BarrierCase{"RaceSpeed", 80},
+                                           BarrierCase{"Nitro", 120}),
+                         [](const ::testing::TestParamInfo<BarrierCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(RigidBodyTest, AVelocityThatIsNotFiniteIsRefusedAndNeverReachesTheWorld) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 bad[] = {{nan, 0, 0}, {0, inf, 0}, {0, 0, -inf}};
+    for (const Vector3& v : bad) {
+        SCOPED_TRACE(::testing::PrintToString(v.x) + "," + ::testing::PrintToString(v.y) + "," +
+                     ::testing::PrintToString(v.z));
+        LoadScene([](Scene&) {});
+        SceneObject* box = Box("Box", {0, 1, 0}, {1, 1, 1}, true);
+        SceneObject* waiting = Box("Waiting", {3, 1, 0}, {1, 1, 1}, true);
+        Body(box)->SetUseGravity(false);
+        Body(waiting)->SetUseGravity(false);
+        Body(waiting)->SetEnabled(false);
+        RunFrames(2, STEP);
+        Logs().Clear();
+        Body(box)->SetVelocity({1, 0, 0});
+        Body(box)->SetVelocity(v);
+        Body(box)->SetAngularVelocity(v);
+        Body(waiting)->SetVelocity(v);  // out of the world: kept for its entry, so refused too
+        EXPECT_EQ(Logs().Count(LogLevel::Error), 3);
+        EXPECT_TRUE(Logs().Has(LogLevel::Error, "RigidBody: a force, velocity or position must be finite; ignored"));
+        EXPECT_EQ(Body(box)->Velocity(), (Vector3{1, 0, 0}));
+        Body(waiting)->SetEnabled(true);
+        RunFrames(10, STEP);
+        for (SceneObject* o : {box, waiting}) {
+            Vector3 p = o->GetTransform().Position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << o->Name();
+            Vector3 u = Body(o)->Velocity();
+            EXPECT_TRUE(std::isfinite(u.x) && std::isfinite(u.y) && std::isfinite(u.z)) << o->Name();
+        }
+        EXPECT_NEAR(box->GetTransform().Position().x, 0.2f, 0.02f) << "kept the last good velocity";
+    }
 }
