@@ -32,6 +32,12 @@ int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
 
 Vector3 Physics::Gravity() { return PhysicsWorld::Current().Gravity(); }
 void Physics::SetGravity(Vector3 gravity) { PhysicsWorld::Current().SetGravity(gravity); }
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    PhysicsWorld::Current().IgnoreLayerCollision(layer1, layer2, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return PhysicsWorld::Current().GetIgnoreLayerCollision(layer1, layer2);
+}
 bool Physics::QueriesHitTriggers() { return PhysicsWorld::Current().QueriesHitTriggers(); }
 void Physics::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Current().SetQueriesHitTriggers(hit); }
 void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }

@@ -60,6 +60,11 @@ public:
     static Vector3 Gravity();
     static void SetGravity(Vector3 gravity);
     // Whether queries in UseGlobal mode see triggers (true at every application start).
+    // Objects of the two layers (0..31) no longer meet, or meet again: no
+    // contacts and no triggers between them (queries are not affected). Per
+    // application start every pair meets. A bad layer logs an error.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
     // Takes transform writes into the world now (queries do this themselves).

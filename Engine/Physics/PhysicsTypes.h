@@ -24,6 +24,27 @@ enum class CollisionDetectionMode {
     ContinuousSpeculative,
 };
 
+// Which pairs of object layers (0..31) never meet: no contact, no trigger,
+// and a fast body's sweep passes through. Symmetric; every pair meets at first.
+// A change counts for pairs that come close after it.
+struct LayerCollisionMatrix {
+    static constexpr int LAYERS = 32;
+    static constexpr const char* BAD_LAYER_ERROR = "Physics: a layer is a number from 0 to 31";
+
+    std::uint32_t Ignore[LAYERS] = {};
+
+    bool Ignores(int a, int b) const {
+        if (a < 0 || a >= LAYERS || b < 0 || b >= LAYERS) return false;
+        return ((Ignore[a] >> static_cast<std::uint32_t>(b)) & 1u) != 0;
+    }
+    void Set(int a, int b, bool ignore) {
+        if (a < 0 || a >= LAYERS || b < 0 || b >= LAYERS) return;
+        const std::uint32_t ab = 1u << static_cast<std::uint32_t>(b), ba = 1u << static_cast<std::uint32_t>(a);
+        Ignore[a] = ignore ? (Ignore[a] | ab) : (Ignore[a] & ~ab);
+        Ignore[b] = ignore ? (Ignore[b] | ba) : (Ignore[b] & ~ba);
+    }
+};
+
 // Whether a query sees trigger colliders.
 enum class QueryTriggerMode {
     UseGlobal,  // Physics::QueriesHitTriggers() decides (true unless changed)

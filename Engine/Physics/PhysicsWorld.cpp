@@ -113,14 +113,26 @@ struct CollectRay : btBroadphaseRayCallback {
     }
 };
 
-// The nearest static solid a swept shape meets head-on (facing its motion).
+// The object layer of a world entry: its rigid body's object, else its collider's.
+int LayerOf(const PhysicsRef& ref) {
+    if (ref.Body && ref.Body->Owner) return ref.Body->Owner->Object().Layer();
+    if (ref.Collider && ref.Collider->Owner) return ref.Collider->Owner->Object().Layer();
+    return 0;
+}
+
+// The nearest static solid a swept shape meets head-on (facing its motion),
+// past the layers the swept body's layer ignores.
 struct StaticSweep final : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 Direction;
-    StaticSweep(const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), Direction((to - from).normalized()) {}
+    const LayerCollisionMatrix* Layers = nullptr;
+    int Layer = 0;
+    StaticSweep(const btVector3& from, const btVector3& to, const LayerCollisionMatrix* layers, int layer)
+        : ClosestConvexResultCallback(from, to), Direction((to - from).normalized()), Layers(layers), Layer(layer) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o && o->isStaticObject() && o->hasContactResponse();
+        if (!o || !o->isStaticObject() || !o->hasContactResponse()) return false;
+        const PhysicsRef* ref = RefOf(o);
+        return !(Layers && ref && Layers->Ignores(Layer, LayerOf(*ref)));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? hit.m_hitNormalLocal
@@ -135,6 +147,7 @@ struct StaticSweep final : btCollisionWorld::ClosestConvexResultCallback {
 // Decides which pairs of objects the library looks at: a pair needs a moving
 // (non-kinematic) body, or a trigger and any body; parts of one body never pair.
 struct PairFilter : btOverlapFilterCallback {
+    const LayerCollisionMatrix* Layers = nullptr;
     struct Side {
         const BodyRecord* Body = nullptr;
         bool Trigger = false;
@@ -160,6 +173,7 @@ struct PairFilter : btOverlapFilterCallback {
         Side a = Describe(*r0), b = Describe(*r1);
         if (a.Empty || b.Empty) return false;
         if (a.Body && a.Body == b.Body) return false;
+        if (Layers && Layers->Ignores(LayerOf(*r0), LayerOf(*r1))) return false;
         bool aMoving = a.Body && !a.Body->Kinematic;
         bool bMoving = b.Body && !b.Body->Kinematic;
         if (aMoving || bMoving) return true;
@@ -221,6 +235,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
     std::unique_ptr<ActiveCollectingWorld> World;
     PairFilter Filter;
+    LayerCollisionMatrix Layers;
 
     std::vector<std::unique_ptr<ColliderRecord>> Colliders;  // entry order
     std::vector<std::unique_ptr<BodyRecord>> Bodies;
@@ -274,6 +289,7 @@ struct PhysicsWorld::Impl {
         World->setGravity(ToBt(Gravity));
         World->getSolverInfo().m_numIterations = PhysicsSettings::SOLVER_ITERATIONS;
         World->setForceUpdateAllAabbs(false);
+        Filter.Layers = &Layers;
         World->getPairCache()->setOverlapFilterCallback(&Filter);
     }
 
@@ -826,7 +842,8 @@ struct PhysicsWorld::Impl {
             if (!(motion.length2() > SWEEP_MIN_MOTION * SWEEP_MIN_MOTION) || !std::isfinite(motion.length2())) continue;
             btScalar fraction = 1;
             btVector3 normal(0, 0, 0);
-            SweepShape(body.getCollisionShape(), body.getWorldTransform(), motion, fraction, normal);
+            SweepShape(body.getCollisionShape(), body.getWorldTransform(), motion, b.Owner->Object().Layer(), fraction,
+                       normal);
             if (!(fraction < 1)) continue;
             btScalar approach = -predicted.dot(normal);  // speed toward the surface
             btScalar allowed = (fraction * -motion.dot(normal) + SWEEP_ALLOWANCE) / step;
@@ -843,18 +860,19 @@ struct PhysicsWorld::Impl {
 
     // Sweeps a body's convex shape (or each convex part of its compound) by
     // `motion`, keeping the earliest head-on hit.
-    void SweepShape(const btCollisionShape* shape, const btTransform& pose, const btVector3& motion,
+    void SweepShape(const btCollisionShape* shape, const btTransform& pose, const btVector3& motion, int layer,
                     btScalar& fraction, btVector3& normal) const {
         if (shape->isCompound()) {
             const auto* compound = static_cast<const btCompoundShape*>(shape);
             for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                SweepShape(compound->getChildShape(i), pose * compound->getChildTransform(i), motion, fraction, normal);
+                SweepShape(compound->getChildShape(i), pose * compound->getChildTransform(i), motion, layer, fraction,
+                           normal);
             return;
         }
         if (!shape->isConvex()) return;
         btTransform to = pose;
         to.setOrigin(pose.getOrigin() + motion);
-        StaticSweep sweep(pose.getOrigin(), to.getOrigin());
+        StaticSweep sweep(pose.getOrigin(), to.getOrigin(), &Layers, layer);
         World->convexSweepTest(static_cast<const btConvexShape*>(shape), pose, to, sweep);
         if (sweep.hasHit() && sweep.m_closestHitFraction < fraction) {
             fraction = sweep.m_closestHitFraction;
@@ -1369,6 +1387,18 @@ void PhysicsWorld::Step(float stepLength) {
 void PhysicsWorld::SyncTransforms() { _impl->Refresh(); }
 
 Vector3 PhysicsWorld::Gravity() const { return _impl->Gravity; }
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 >= LayerCollisionMatrix::LAYERS || layer2 < 0 || layer2 >= LayerCollisionMatrix::LAYERS) {
+        Log::Error(LayerCollisionMatrix::BAD_LAYER_ERROR);
+        return;
+    }
+    _impl->Layers.Set(layer1, layer2, ignore);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    return _impl->Layers.Ignores(layer1, layer2);
+}
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     if (!IsFinite(gravity)) {

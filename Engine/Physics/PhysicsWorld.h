@@ -52,6 +52,9 @@ public:
     void SetGravity(Vector3 gravity);
     bool QueriesHitTriggers() const { return _queriesHitTriggers; }
     void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
+    // Whether objects of two layers meet at all (contacts and triggers); see Physics.h.
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
 
     // Colliders on `ignored` or below it are not seen (none when null).
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,

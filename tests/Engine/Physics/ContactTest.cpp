@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Physics/Physics.h"
 #include "PhysicsTestScene.h"
 
 using namespace Engine;
@@ -160,4 +163,55 @@ TEST_F(ContactTest, AColliderThatLeavesTheWorldEndsItsPairsAndBeginsAgainOnRetur
     EXPECT_EQ(log->Collisions.size(), 2u);
     RunSeconds(1);
     EXPECT_EQ(log->Collisions.size(), 2u);
+}
+
+// Layers kept apart: a falling box passes a table and a trigger of an ignored
+// layer, meets those of other layers, and a fast body's sweep goes through an
+// ignored wall; queries still see everything.
+TEST_F(ContactTest, IgnoredLayerPairsNeverMeet) {
+    constexpr int PIECES = 13, CAR = 12, ROAD = 11;
+    Physics::IgnoreLayerCollision(PIECES, CAR);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(CAR, PIECES)) << "both ways";
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(PIECES, ROAD));
+
+    Box("Table", {0, 0, 0}, {10, 1, 10}, false, CAR);
+    SceneObject* gate = Box("Gate", {0, 3, 0}, {4, 1, 4}, false, CAR);
+    gate->GetComponent<BoxCollider>()->SetTrigger(true);
+    SceneObject* piece = Box("Piece", {0, 5, 0}, {0.5f, 0.5f, 0.5f}, true, PIECES);
+    auto* pieceLog = piece->AddComponent<ContactRecorder>();
+    Box("Road", {20, 0, 0}, {10, 1, 10}, false, ROAD);
+    SceneObject* other = Box("Other", {20, 5, 0}, {0.5f, 0.5f, 0.5f}, true, PIECES);
+    RunSeconds(2);
+    EXPECT_LT(piece->GetTransform().Position().y, -5.0f) << "fell through the car's layer";
+    EXPECT_TRUE(pieceLog->Triggers.empty());
+    EXPECT_TRUE(pieceLog->Collisions.empty());
+    EXPECT_NEAR(other->GetTransform().Position().y, 0.75f, 0.02f) << "rests on the road";
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}).has_value()) << "queries see the ignored layer";
+
+    // A fast body of an ignored layer is not stopped by its own sweep either.
+    SceneObject* wall = Box("Wall", {0, 50, 30}, {10, 10, 1}, false, CAR);
+    SceneObject* fast = Box("Fast", {0, 50, 0}, {1, 1, 3}, true, PIECES);
+    Body(fast)->SetUseGravity(false);
+    Body(fast)->SetCollisionDetection(CollisionDetectionMode::ContinuousDynamic);
+    Body(fast)->SetVelocity({0, 0, 80});
+    RunSeconds(1);
+    EXPECT_GT(fast->GetTransform().Position().z, wall->GetTransform().Position().z + 10.0f);
+
+    // Meeting again counts for pairs that come close afterwards.
+    Physics::IgnoreLayerCollision(CAR, PIECES, false);
+    SceneObject* again = Box("Again", {0, 5, 0}, {0.5f, 0.5f, 0.5f}, true, PIECES);
+    RunSeconds(2);
+    EXPECT_NEAR(again->GetTransform().Position().y, 0.75f, 0.02f);
+}
+
+TEST_F(ContactTest, ABadLayerIsRefusedAndTheMatrixStartsOverWithTheApplication) {
+    Physics::IgnoreLayerCollision(-1, 3);
+    Physics::IgnoreLayerCollision(3, 32);
+    EXPECT_EQ(Logs().Texts(LogLevel::Error),
+              (std::vector<std::string>{LayerCollisionMatrix::BAD_LAYER_ERROR, LayerCollisionMatrix::BAD_LAYER_ERROR}));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(-1, 3));
+    Physics::IgnoreLayerCollision(4, 4);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(4, 4));
+    RestartApp();
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(4, 4));
 }
