@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// The PNG reader's implementation lives in this file of the test program.
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "Support/PngImage.h"
 
 #include <cstdlib>
 #include <memory>
@@ -27,6 +28,9 @@
 namespace Engine {
 namespace {
 
+using TestSupport::Near;
+using Png = TestSupport::PngImage;
+
 constexpr int WIDTH = 621;
 constexpr int HEIGHT = 1344;
 constexpr Color SKY{0.2f, 0.4f, 0.8f, 1};
@@ -35,27 +39,12 @@ constexpr Color BOX{0.9f, 0.1f, 0.1f, 1};
 constexpr Color BUTTON{1.0f, 0.85f, 0.0f, 1};
 constexpr Color DIAL{0.6f, 0.0f, 0.8f, 1};
 
-struct Png {
-    int Width = 0, Height = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> Pixels{nullptr, stbi_image_free};
-    // Colour at a screen point (bottom-left origin, as the game's screen runs).
-    Color At(Vector2 p) const {
-        const int x = static_cast<int>(p.x), y = Height - 1 - static_cast<int>(p.y);
-        const unsigned char* c = Pixels.get() + (static_cast<std::size_t>(y) * Width + x) * 3;
-        return Color::FromRGBA32(c[0], c[1], c[2]);
-    }
-};
-
 struct Point {
     const char* Name;
     Vector2 Where;  // as a fraction of a rectangle
     const char* Rect;
     Color Expected;
 };
-
-bool Near(Color a, Color b, float tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 
 // A small scene, drawn in a window under a virtual display with software GL:
 // a table with boxes under a blue sky, a button with a label, a half-filled
@@ -126,17 +115,14 @@ protected:
         std::string error;
         std::unique_ptr<Window> window = Window::Open(options, error);
         if (!window) ADD_FAILURE() << "no window: " << error;
-        Png png;
-        if (!window) return png;
+        if (!window) return {};
         window->ScreenshotAt(Shot, frame);
         RunOptions run;
         run.Frames = frame + 2;
         run.FixedDelta = FRAME;
         Engine::RunFrames(App(), *window, run);
         EXPECT_TRUE(window->ScreenshotTaken());
-        int channels = 0;
-        png.Pixels.reset(stbi_load(Shot.string().c_str(), &png.Width, &png.Height, &channels, 3));
-        return png;
+        return Png::Load(Shot);
     }
 
     UiRect RectOf(const char* name) const {
