@@ -1,7 +1,7 @@
 // The built merge-racer in its window under a virtual display with software
 // GL: a fresh game whose race tutorial is done opens on the garage, and the
 // screenshot of a fixed frame shows the sky, the table and the buttons with
-// their labels. Where the table and the buttons lie is read from the same
+// their labels and the price, in dark letters on light faces. Where the table and the buttons lie is read from the same
 // garage loaded headless in this process (the window is half the reference
 // screen, so every point scales by the screenshot's size).
 #include <fcntl.h>
@@ -104,6 +104,17 @@ protected:
     Vector2 TablePoint;
 };
 
+// Dark pixels inside a rectangle (away from its edges): letters written on a light face.
+int DarkPixels(const PngImage& png, const UiRect& r) {
+    int dark = 0;
+    for (float y = r.YMin + 2; y < r.YMax - 2; y += 1)
+        for (float x = r.XMin + 2; x < r.XMax - 2; x += 1) {
+            const Color c = png.At({x, y});
+            dark += c.r + c.g + c.b < 1.0f ? 1 : 0;
+        }
+    return dark;
+}
+
 TEST_F(GarageWindowTest, TheGarageShowsItsSkyTableAndButtons) {
     const PngImage png = Shoot();
     ASSERT_TRUE(png) << "no screenshot";
@@ -120,12 +131,27 @@ TEST_F(GarageWindowTest, TheGarageShowsItsSkyTableAndButtons) {
     EXPECT_GT(table.r, table.g * 1.2f) << table.r << " " << table.g << " " << table.b;
     EXPECT_GT(table.g, table.b * 1.2f) << table.r << " " << table.g << " " << table.b;
 
-    // The buttons' faces show in their corners, and their labels in dark letters within.
+    // The buttons' faces show in their corners, light, and their labels in
+    // dark letters within: "Buy" on the buy face's upper half and the price
+    // on its lower half, "Race" on the race face.
     const UiRect buy = OnShot(png, BuyFace);
     const UiRect race = OnShot(png, RaceFace);
-    for (const UiRect& face : {buy, race}) {
-        const Color corner = png.At({face.XMin + 3, face.YMin + 3});
-        EXPECT_FALSE(Near(corner, sky, 0.1f)) << "a button is missing";
+    const float middle = buy.Center().y;
+    const struct {
+        const char* Name;
+        UiRect Face;
+        UiRect Letters;
+    } labels[] = {{"Buy", buy, {buy.XMin, middle, buy.XMax, buy.YMax}},
+                  {"Price", buy, {buy.XMin, buy.YMin, buy.XMax, middle}},
+                  {"Race", race, race}};
+    for (const auto& label : labels) {
+        SCOPED_TRACE(label.Name);
+        const Color corner = png.At({label.Face.XMin + 3, label.Face.YMin + 3});
+        EXPECT_FALSE(Near(corner, sky, 0.1f)) << "the button is missing";
+        EXPECT_GT(corner.r + corner.g + corner.b, 1.5f) << "the face is too dark for dark letters";
+        const int dark = DarkPixels(png, label.Letters);
+        EXPECT_GT(dark, 60) << "the label is not readable";
+        EXPECT_LT(dark, static_cast<int>(label.Letters.Width() * label.Letters.Height() / 3));
     }
 }
 
