@@ -28,6 +28,7 @@
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/ParticleSystem.h"
+#include "Engine/Render/PostProcessVolume.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/TrailRenderer.h"
 #include "Engine/UI/ImageBlock.h"
@@ -68,7 +69,18 @@ namespace {
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                               \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)           \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                   \
-    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)
+    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                               \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                           \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                           \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                     \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                 \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)             \
+    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                         \
+    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                         \
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                   \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                   \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)           \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
 
 struct Gl {
 #define MR_GL_MEMBER(type, name) type name = nullptr;
@@ -240,6 +252,51 @@ void main() {
     outColor = c;
 })";
 
+// A triangle that covers the whole screen, made from the vertex number alone.
+const char* SCREEN_VS = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+// The sky as a vertical gradient: bottom, (middle at half height,) top.
+const char* SKY_FS = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uTop;
+uniform vec4 uMiddle;
+uniform vec4 uBottom;
+uniform int uHasMiddle;
+out vec4 outColor;
+void main() {
+    float t = clamp(vUv.y, 0.0, 1.0);
+    vec4 c = uHasMiddle != 0 ? (t < 0.5 ? mix(uBottom, uMiddle, t * 2.0) : mix(uMiddle, uTop, t * 2.0 - 1.0))
+                             : mix(uBottom, uTop, t);
+    outColor = vec4(c.rgb, 1.0);
+})";
+
+// The picture after the 3-D scene: the lens bend (a barrel warp about the
+// centre, then the zoom), then the blend with the previous picture.
+const char* POST_FS = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uPrevious;
+uniform float uBend;     // > 0 pushes the middle out, < 0 pinches the corners in
+uniform float uZoom;
+uniform float uAspect;   // width / height
+uniform float uBlend;    // share of the previous picture
+out vec4 outColor;
+void main() {
+    vec2 p = vUv - vec2(0.5);
+    vec2 q = vec2(p.x * uAspect, p.y);
+    float r2 = dot(q, q) / (0.25 * (uAspect * uAspect + 1.0));  // 1 at the corners
+    vec2 src = p * (1.0 - uBend * 0.5 * r2) / max(uZoom, 0.01) + vec2(0.5);
+    vec3 now = (src.x < 0.0 || src.x > 1.0 || src.y < 0.0 || src.y > 1.0) ? vec3(0.0) : texture(uScene, src).rgb;
+    vec3 before = texture(uPrevious, vUv).rgb;
+    outColor = vec4(mix(now, before, uBlend), 1.0);
+})";
+
 struct GpuMesh {
     Handle<Mesh> Source;
     std::size_t Vertices = 0, Indices = 0;
@@ -313,8 +370,17 @@ struct Window::Impl {
     SDL_AudioDeviceID AudioDevice = 0;
     Mixer Sound;
     Gl G;
-    GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0;
+    GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0, SkyProgram = 0, PostProgram = 0;
     GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0;
+    // The post-processing targets: the 3-D scene, and the last two finished pictures.
+    struct Target {
+        GLuint Fbo = 0, Texture = 0, Depth = 0;
+    };
+    Target Scene, History[2];
+    int TargetWidth = 0, TargetHeight = 0;
+    int HistoryIndex = 0;       // the picture the next frame writes
+    bool HistoryValid = false;  // whether the other one holds the previous frame
+    int DrawCalls = 0, LastDrawCalls = 0;
     std::unordered_map<const Mesh*, GpuMesh> Meshes;
     Font Text;
     bool PointerDown = false;
@@ -337,10 +403,65 @@ struct Window::Impl {
             G.glDeleteProgram(MeshProgram);
             G.glDeleteProgram(ColorProgram);
             G.glDeleteProgram(UiProgram);
+            G.glDeleteProgram(SkyProgram);
+            G.glDeleteProgram(PostProgram);
+            FreeTargets();
             SDL_GL_DeleteContext(Context);
         }
         if (Sdl) SDL_DestroyWindow(Sdl);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+    }
+
+    void FreeTarget(Target& t) {
+        if (t.Fbo) G.glDeleteFramebuffers(1, &t.Fbo);
+        if (t.Texture) glDeleteTextures(1, &t.Texture);
+        if (t.Depth) G.glDeleteRenderbuffers(1, &t.Depth);
+        t = Target{};
+    }
+
+    void FreeTargets() {
+        FreeTarget(Scene);
+        FreeTarget(History[0]);
+        FreeTarget(History[1]);
+        TargetWidth = TargetHeight = 0;
+        HistoryValid = false;
+    }
+
+    bool MakeTarget(Target& t, int width, int height, bool depth) {
+        glGenTextures(1, &t.Texture);
+        glBindTexture(GL_TEXTURE_2D, t.Texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        G.glGenFramebuffers(1, &t.Fbo);
+        G.glBindFramebuffer(GL_FRAMEBUFFER, t.Fbo);
+        G.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.Texture, 0);
+        if (depth) {
+            G.glGenRenderbuffers(1, &t.Depth);
+            G.glBindRenderbuffer(GL_RENDERBUFFER, t.Depth);
+            G.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            G.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.Depth);
+        }
+        const bool complete = G.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        G.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return complete;
+    }
+
+    // The targets at the drawable's size; false when they cannot be made
+    // (the picture is then drawn without post-processing).
+    bool EnsureTargets(int width, int height) {
+        if (width == TargetWidth && height == TargetHeight && Scene.Fbo) return true;
+        FreeTargets();
+        if (!MakeTarget(Scene, width, height, true) || !MakeTarget(History[0], width, height, false) ||
+            !MakeTarget(History[1], width, height, false)) {
+            FreeTargets();
+            return false;
+        }
+        TargetWidth = width;
+        TargetHeight = height;
+        return true;
     }
 
     void FreeMesh(GpuMesh& m) {
@@ -392,6 +513,8 @@ struct Window::Impl {
         MeshProgram = Program(MESH_VS, fsHead + FOG_FS + MESH_FS_MAIN, error);
         ColorProgram = Program(COLOR_VS, fsHead + FOG_FS + COLOR_FS_MAIN, error);
         UiProgram = Program(UI_VS, UI_FS, error);
+        SkyProgram = Program(SCREEN_VS, SKY_FS, error);
+        PostProgram = Program(SCREEN_VS, POST_FS, error);
         if (!error.empty()) return false;
 
         G.glGenVertexArrays(1, &DynVao);
@@ -495,11 +618,86 @@ struct Window::Impl {
         G.glUniform1i(G.glGetUniformLocation(program, "uFogOn"), rs.Fog ? 1 : 0);
     }
 
+    // The flat sky: the sky material's main colour, else the fog colour, else a dusk blue.
     static Color SkyColor() {
         const RenderSettings::State& rs = RenderSettings::Current();
         if (const Material* sky = rs.Sky.Get()) return sky->MainColor();
         if (rs.Fog) return rs.FogColor;
         return {0.19f, 0.3f, 0.47f, 1};
+    }
+
+    // A sky material with a top and a bottom colour (and maybe a middle one)
+    // is drawn as a vertical gradient over the whole screen.
+    void DrawSky() {
+        const Material* sky = RenderSettings::Current().Sky.Get();
+        static const int top = Material::PropertyId("_TopColor");
+        static const int middle = Material::PropertyId("_MiddleColor");
+        static const int bottom = Material::PropertyId("_BottomColor");
+        if (!sky || !sky->HasColor(top) || !sky->HasColor(bottom)) return;
+        const Color t = sky->GetColor(top), b = sky->GetColor(bottom), m = sky->GetColor(middle);
+        G.glUseProgram(SkyProgram);
+        G.glUniform4f(G.glGetUniformLocation(SkyProgram, "uTop"), t.r, t.g, t.b, 1);
+        G.glUniform4f(G.glGetUniformLocation(SkyProgram, "uMiddle"), m.r, m.g, m.b, 1);
+        G.glUniform4f(G.glGetUniformLocation(SkyProgram, "uBottom"), b.r, b.g, b.b, 1);
+        G.glUniform1i(G.glGetUniformLocation(SkyProgram, "uHasMiddle"), sky->HasColor(middle) ? 1 : 0);
+        G.glBindVertexArray(DynVao);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++DrawCalls;
+        glEnable(GL_BLEND);
+    }
+
+    // The post-processing of the frame: none while every effect is neutral.
+    static bool PostProcessingOn(const PostProcessState& post) {
+        return Blend(post) > 0.0f || std::abs(Bend(post)) > 1e-4f || std::abs(Zoom(post) - 1.0f) > 1e-4f;
+    }
+    static float Bend(const PostProcessState& post) {
+        return std::isfinite(post.LensDistortionIntensity) ? std::clamp(post.LensDistortionIntensity, -1.0f, 1.0f) : 0;
+    }
+    static float Zoom(const PostProcessState& post) {
+        return std::isfinite(post.LensDistortionScale) ? std::clamp(post.LensDistortionScale, 0.01f, 100.0f) : 1;
+    }
+    // The share of the previous picture: the blur's intensity over an
+    // average of about SampleCount frames (at full intensity and 8 samples,
+    // 7/8 of the previous picture stays).
+    static float Blend(const PostProcessState& post) {
+        const float intensity = std::isfinite(post.MotionBlurIntensity) ? std::clamp(post.MotionBlurIntensity, 0.0f, 1.0f) : 0;
+        const float samples = static_cast<float>(std::clamp(post.MotionBlurSamples, 2, 64));
+        return intensity * (1.0f - 1.0f / samples);
+    }
+
+    // Draws the scene target through the lens and the blend into the next
+    // history picture and copies that to the screen.
+    void Composite(const PostProcessState& post, int width, int height) {
+        Target& out = History[HistoryIndex];
+        const Target& previous = History[1 - HistoryIndex];
+        G.glBindFramebuffer(GL_FRAMEBUFFER, out.Fbo);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        G.glUseProgram(PostProgram);
+        G.glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, Scene.Texture);
+        G.glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, previous.Texture);
+        G.glUniform1i(G.glGetUniformLocation(PostProgram, "uScene"), 0);
+        G.glUniform1i(G.glGetUniformLocation(PostProgram, "uPrevious"), 1);
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uBend"), Bend(post));
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uZoom"), Zoom(post));
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uAspect"),
+                      static_cast<float>(width) / static_cast<float>(std::max(1, height)));
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uBlend"), HistoryValid ? Blend(post) : 0.0f);
+        G.glBindVertexArray(DynVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++DrawCalls;
+        G.glActiveTexture(GL_TEXTURE0);
+        G.glBindFramebuffer(GL_READ_FRAMEBUFFER, out.Fbo);
+        G.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        G.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        G.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glEnable(GL_BLEND);
+        HistoryIndex = 1 - HistoryIndex;
+        HistoryValid = true;
     }
 
     void PushColorVertex(Vector3 p, Color c) {
@@ -536,6 +734,7 @@ struct Window::Impl {
             G.glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
             G.glBindVertexArray(g->Vao);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g->Indices), GL_UNSIGNED_INT, nullptr);
+            ++DrawCalls;
         }
 
         // Particles (camera-facing squares) and trails (camera-facing ribbons), in one batch.
@@ -583,6 +782,7 @@ struct Window::Impl {
             G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(float)), Scratch.data(),
                            GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 7));
+            ++DrawCalls;
             glDepthMask(GL_TRUE);
         }
         glDisable(GL_DEPTH_TEST);
@@ -600,6 +800,7 @@ struct Window::Impl {
         G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(float)), Scratch.data(),
                        GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 4));
+        ++DrawCalls;
         Scratch.clear();
     }
 
@@ -703,7 +904,12 @@ struct Window::Impl {
     void Draw() {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(Sdl, &width, &height);
+        DrawCalls = 0;
         glViewport(0, 0, width, height);
+        const PostProcessState post = PostProcessVolume::Evaluate();
+        const bool postOn = Application::HasCurrent() && PostProcessingOn(post) && EnsureTargets(width, height);
+        if (!postOn) HistoryValid = false;
+        G.glBindFramebuffer(GL_FRAMEBUFFER, postOn ? Scene.Fbo : 0);
         const Color sky = SkyColor();
         glClearColor(sky.r, sky.g, sky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -712,10 +918,13 @@ struct Window::Impl {
         if (Application::HasCurrent()) {
             Application& app = Application::Current();
             DropStaleMeshes();
+            DrawSky();
             DrawWorld(app, width, height);
+            if (postOn) Composite(post, width, height);
             DrawUi(width, height);
         }
         G.glBindVertexArray(0);
+        LastDrawCalls = DrawCalls;
     }
 };
 
@@ -906,5 +1115,6 @@ void Window::ScreenshotAt(std::filesystem::path file, long frame) {
 bool Window::ScreenshotTaken() const { return _impl->ScreenshotDone; }
 bool Window::ScreenshotFailed() const { return _impl->ScreenshotError; }
 long Window::PresentedFrames() const { return _impl->Presented; }
+int Window::DrawCalls() const { return _impl->LastDrawCalls; }
 
 }  // namespace Engine
