@@ -80,7 +80,9 @@ namespace {
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                   \
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                   \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)           \
-    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                           \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                   \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)
 
 struct Gl {
 #define MR_GL_MEMBER(type, name) type name = nullptr;
@@ -159,14 +161,21 @@ Mat4 ViewProjection(const Camera& cam) {
     return proj * view;
 }
 
+// Meshes are drawn instanced: each instance brings its model matrix and colour.
 const char* MESH_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 1) in vec4 aModel0;
+layout(location = 2) in vec4 aModel1;
+layout(location = 3) in vec4 aModel2;
+layout(location = 4) in vec4 aModel3;
+layout(location = 5) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
+out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
     vWorld = w.xyz;
+    vColor = aColor;
     gl_Position = uViewProj * w;
 })";
 
@@ -183,7 +192,7 @@ vec3 ApplyFog(vec3 c, vec3 world) {
 
 const char* MESH_FS_MAIN = R"(
 in vec3 vWorld;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uAmbient;
 out vec4 outColor;
 void main() {
@@ -191,8 +200,8 @@ void main() {
     if (dot(n, uEye - vWorld) < 0.0) n = -n;
     vec3 light = normalize(vec3(0.35, 1.0, -0.55));
     float diffuse = 0.5 + 0.5 * dot(n, light);
-    vec3 lit = uColor.rgb * clamp(uAmbient + (vec3(1.0) - uAmbient) * diffuse, 0.0, 1.0);
-    outColor = vec4(ApplyFog(lit, vWorld), uColor.a);
+    vec3 lit = vColor.rgb * clamp(uAmbient + (vec3(1.0) - uAmbient) * diffuse, 0.0, 1.0);
+    outColor = vec4(ApplyFog(lit, vWorld), vColor.a);
 })";
 
 const char* COLOR_VS = R"(#version 330 core
@@ -301,6 +310,20 @@ struct GpuMesh {
     Handle<Mesh> Source;
     std::size_t Vertices = 0, Indices = 0;
     GLuint Vao = 0, Vbo = 0, Ibo = 0;
+    std::uint64_t Number = 0;  // upload order: the order of the batches
+};
+
+// One mesh renderer's instance: its model matrix (column-major) and colour.
+struct MeshInstance {
+    float Model[16];
+    float Color[4];
+};
+constexpr int INSTANCE_FLOATS = 20;
+static_assert(sizeof(MeshInstance) == INSTANCE_FLOATS * sizeof(float));
+
+struct MeshDraw {
+    const GpuMesh* Mesh;
+    MeshInstance Instance;
 };
 
 struct Font {
@@ -371,7 +394,10 @@ struct Window::Impl {
     Mixer Sound;
     Gl G;
     GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0, SkyProgram = 0, PostProgram = 0;
-    GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0;
+    GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0, InstanceVbo = 0;
+    std::uint64_t MeshesUploaded = 0;
+    std::vector<MeshDraw> Opaque, Translucent;
+    std::vector<MeshInstance> Batch;
     // The post-processing targets: the 3-D scene, and the last two finished pictures.
     struct Target {
         GLuint Fbo = 0, Texture = 0, Depth = 0;
@@ -398,6 +424,7 @@ struct Window::Impl {
             if (Text.Texture) glDeleteTextures(1, &Text.Texture);
             G.glDeleteBuffers(1, &DynVbo);
             G.glDeleteBuffers(1, &UiVbo);
+            G.glDeleteBuffers(1, &InstanceVbo);
             G.glDeleteVertexArrays(1, &DynVao);
             G.glDeleteVertexArrays(1, &UiVao);
             G.glDeleteProgram(MeshProgram);
@@ -517,6 +544,7 @@ struct Window::Impl {
         PostProgram = Program(SCREEN_VS, POST_FS, error);
         if (!error.empty()) return false;
 
+        G.glGenBuffers(1, &InstanceVbo);
         G.glGenVertexArrays(1, &DynVao);
         G.glGenBuffers(1, &DynVbo);
         G.glBindVertexArray(DynVao);
@@ -583,6 +611,7 @@ struct Window::Impl {
         g.Source = &mesh;
         g.Vertices = mesh.Data.Positions.size();
         g.Indices = mesh.Data.Indices.size();
+        g.Number = ++MeshesUploaded;
         G.glGenVertexArrays(1, &g.Vao);
         G.glGenBuffers(1, &g.Vbo);
         G.glGenBuffers(1, &g.Ibo);
@@ -592,6 +621,13 @@ struct Window::Impl {
                        mesh.Data.Positions.data(), GL_STATIC_DRAW);
         G.glEnableVertexAttribArray(0);
         G.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+        G.glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
+        for (GLuint a = 1; a <= 5; ++a) {
+            G.glEnableVertexAttribArray(a);
+            G.glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                    reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
+            G.glVertexAttribDivisor(a, 1);
+        }
         G.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ibo);
         G.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.Indices * sizeof(std::uint32_t)),
                        mesh.Data.Indices.data(), GL_STATIC_DRAW);
@@ -704,6 +740,17 @@ struct Window::Impl {
         Scratch.insert(Scratch.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
     }
 
+    // Draws Batch's instances of one mesh in one call.
+    void DrawInstances(const GpuMesh& g) {
+        G.glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
+        G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Batch.size() * sizeof(MeshInstance)), Batch.data(),
+                       GL_STREAM_DRAW);
+        G.glBindVertexArray(g.Vao);
+        G.glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(g.Indices), GL_UNSIGNED_INT, nullptr,
+                                  static_cast<GLsizei>(Batch.size()));
+        ++DrawCalls;
+    }
+
     void DrawWorld(Application& app, int width, int height) {
         Camera* cam = Camera::Main();
         if (!cam) return;
@@ -720,21 +767,36 @@ struct Window::Impl {
         SetFogUniforms(MeshProgram, eye);
         const Color amb = RenderSettings::Current().AmbientLight;
         G.glUniform3f(G.glGetUniformLocation(MeshProgram, "uAmbient"), amb.r, amb.g, amb.b);
-        const GLint modelLoc = G.glGetUniformLocation(MeshProgram, "uModel");
-        const GLint colorLoc = G.glGetUniformLocation(MeshProgram, "uColor");
+        // Opaque renderers in batches, one draw call per mesh; translucent ones
+        // after them, one by one in their order, over what they let through.
+        Opaque.clear();
+        Translucent.clear();
         for (MeshRenderer* r : app.FindAll<MeshRenderer>()) {
             Mesh* mesh = r->SharedMesh.Get();
             if (!mesh || !r->IsVisible()) continue;
-            GpuMesh* g = Upload(*mesh);
+            const GpuMesh* g = Upload(*mesh);
             if (!g) continue;
             const Material* mat = r->SharedMaterial();
             const Color c = mat ? mat->MainColor() : Color::White();
+            MeshDraw d{g, {}};
             const Mat4 model = ModelMatrix(r->GetTransform());
-            G.glUniformMatrix4fv(modelLoc, 1, GL_FALSE, model.m);
-            G.glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
-            G.glBindVertexArray(g->Vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g->Indices), GL_UNSIGNED_INT, nullptr);
-            ++DrawCalls;
+            std::copy(std::begin(model.m), std::end(model.m), d.Instance.Model);
+            d.Instance.Color[0] = c.r, d.Instance.Color[1] = c.g, d.Instance.Color[2] = c.b;
+            d.Instance.Color[3] = std::clamp(c.a, 0.0f, 1.0f);
+            (d.Instance.Color[3] < 1.0f ? Translucent : Opaque).push_back(d);
+        }
+        std::stable_sort(Opaque.begin(), Opaque.end(),
+                         [](const MeshDraw& a, const MeshDraw& b) { return a.Mesh->Number < b.Mesh->Number; });
+        for (std::size_t i = 0; i < Opaque.size();) {
+            std::size_t end = i;
+            Batch.clear();
+            while (end < Opaque.size() && Opaque[end].Mesh == Opaque[i].Mesh) Batch.push_back(Opaque[end++].Instance);
+            DrawInstances(*Opaque[i].Mesh);
+            i = end;
+        }
+        for (const MeshDraw& d : Translucent) {
+            Batch.assign(1, d.Instance);
+            DrawInstances(*d.Mesh);
         }
 
         // Particles (camera-facing squares) and trails (camera-facing ribbons), in one batch.

@@ -352,5 +352,36 @@ TEST_F(WindowTest, ParticlesOfManySystemsShareOneDrawCall) {
     EXPECT_GT(DifferingPixels(one, thirty), 1000) << "the other systems' particles are not drawn";
 }
 
+// Opaque renderers of one mesh go to the screen in one batch, each in its own
+// colour; a translucent one is drawn on its own after them.
+TEST_F(WindowTest, BoxesOfOneMeshShareOneDrawCall) {
+    const Png before = Screenshot(3);
+    const int calls = LastDrawCalls;
+    Mesh* box = World.back()->GetComponent<MeshRenderer>()->SharedMesh.Get();
+    ASSERT_NE(box, nullptr);
+    constexpr Color YELLOW{0.95f, 0.9f, 0.05f, 1};
+    for (int i = 0; i < 30; ++i) {
+        auto* paint = MakeAsset<Material>("Paint" + std::to_string(i));
+        paint->SetMainColor(i == 7 ? YELLOW : Color::HSVToRGB(static_cast<float>(i) / 30.0f, 0.3f, 0.6f));
+        SceneObject* o = App().ActiveScene()->CreateObject("Extra");
+        o->GetTransform().SetPosition({-3.5f + 0.25f * static_cast<float>(i), 0.6f, 2.5f});
+        o->GetTransform().SetLocalScale({0.2f, 0.6f, 0.2f});
+        o->AddComponent<MeshRenderer>(box, paint);
+    }
+    const Png thirty = Screenshot(3);
+    ASSERT_TRUE(before.Pixels && thirty.Pixels);
+    EXPECT_EQ(LastDrawCalls, calls);
+    const Vector3 yellowTop = Camera::Main()->WorldToScreenPoint({-3.5f + 0.25f * 7, 0.85f, 2.5f});
+    const Color seen = thirty.At({yellowTop.x, yellowTop.y});
+    EXPECT_GT(seen.r, 2 * seen.b) << seen.r << " " << seen.g << " " << seen.b;
+    EXPECT_GT(seen.g, 2 * seen.b) << seen.r << " " << seen.g << " " << seen.b;
+
+    auto* glass = MakeAsset<Material>("Glass");
+    glass->SetMainColor({1, 1, 1, 0.5f});
+    App().ActiveScene()->CreateObject("Glass")->AddComponent<MeshRenderer>(box, glass);
+    Screenshot(3);
+    EXPECT_EQ(LastDrawCalls, calls + 1);
+}
+
 }  // namespace
 }  // namespace Engine
