@@ -297,13 +297,19 @@ uniform float uAspect;   // width / height
 uniform float uBlend;    // share of the previous picture
 out vec4 outColor;
 void main() {
-    vec2 p = vUv - vec2(0.5);
-    vec2 q = vec2(p.x * uAspect, p.y);
-    float r2 = dot(q, q) / (0.25 * (uAspect * uAspect + 1.0));  // 1 at the corners
-    vec2 src = p * (1.0 - uBend * 0.5 * r2) / max(uZoom, 0.01) + vec2(0.5);
-    vec3 now = (src.x < 0.0 || src.x > 1.0 || src.y < 0.0 || src.y > 1.0) ? vec3(0.0) : texture(uScene, src).rgb;
-    vec3 before = texture(uPrevious, vUv).rgb;
-    outColor = vec4(mix(now, before, uBlend), 1.0);
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec3 now;
+    if (uBend == 0.0 && uZoom == 1.0) {
+        now = texelFetch(uScene, pixel, 0).rgb;
+    } else {
+        vec2 p = vUv - vec2(0.5);
+        vec2 q = vec2(p.x * uAspect, p.y);
+        float r2 = dot(q, q) / (0.25 * (uAspect * uAspect + 1.0));  // 1 at the corners
+        vec2 src = p * (1.0 - uBend * 0.5 * r2) / max(uZoom, 0.01) + vec2(0.5);
+        now = (src.x < 0.0 || src.x > 1.0 || src.y < 0.0 || src.y > 1.0) ? vec3(0.0) : texture(uScene, src).rgb;
+    }
+    if (uBlend > 0.0) now = mix(now, texelFetch(uPrevious, pixel, 0).rgb, uBlend);
+    outColor = vec4(now, 1.0);
 })";
 
 struct GpuMesh {
@@ -395,6 +401,7 @@ struct Window::Impl {
     Gl G;
     GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0, SkyProgram = 0, PostProgram = 0;
     GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0, InstanceVbo = 0;
+    GLuint ScreenVao = 0;  // no attributes: the full-screen passes make their corners themselves
     std::uint64_t MeshesUploaded = 0;
     std::vector<MeshDraw> Opaque, Translucent;
     std::vector<MeshInstance> Batch;
@@ -427,6 +434,7 @@ struct Window::Impl {
             G.glDeleteBuffers(1, &InstanceVbo);
             G.glDeleteVertexArrays(1, &DynVao);
             G.glDeleteVertexArrays(1, &UiVao);
+            G.glDeleteVertexArrays(1, &ScreenVao);
             G.glDeleteProgram(MeshProgram);
             G.glDeleteProgram(ColorProgram);
             G.glDeleteProgram(UiProgram);
@@ -545,6 +553,7 @@ struct Window::Impl {
         if (!error.empty()) return false;
 
         G.glGenBuffers(1, &InstanceVbo);
+        G.glGenVertexArrays(1, &ScreenVao);
         G.glGenVertexArrays(1, &DynVao);
         G.glGenBuffers(1, &DynVbo);
         G.glBindVertexArray(DynVao);
@@ -676,7 +685,7 @@ struct Window::Impl {
         G.glUniform4f(G.glGetUniformLocation(SkyProgram, "uMiddle"), m.r, m.g, m.b, 1);
         G.glUniform4f(G.glGetUniformLocation(SkyProgram, "uBottom"), b.r, b.g, b.b, 1);
         G.glUniform1i(G.glGetUniformLocation(SkyProgram, "uHasMiddle"), sky->HasColor(middle) ? 1 : 0);
-        G.glBindVertexArray(DynVao);
+        G.glBindVertexArray(ScreenVao);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -723,7 +732,7 @@ struct Window::Impl {
         G.glUniform1f(G.glGetUniformLocation(PostProgram, "uAspect"),
                       static_cast<float>(width) / static_cast<float>(std::max(1, height)));
         G.glUniform1f(G.glGetUniformLocation(PostProgram, "uBlend"), HistoryValid ? Blend(post) : 0.0f);
-        G.glBindVertexArray(DynVao);
+        G.glBindVertexArray(ScreenVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++DrawCalls;
         G.glActiveTexture(GL_TEXTURE0);
