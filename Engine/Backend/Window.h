@@ -21,8 +21,9 @@ struct WindowOptions {
 // The desktop front end: a window with an OpenGL 3.3 core context. It draws
 // the render model (the sky: a vertical gradient when the sky material has
 // "_TopColor" and "_BottomColor" (and "_MiddleColor" at half height), else its
-// flat colour; mesh renderers flat-shaded in their materials' colours, fog,
-// particles and trails in one batch), then the post-processing volumes'
+// flat colour; mesh renderers flat-shaded in their materials' colours, the
+// opaque ones in one batch per mesh, the translucent ones after them in their
+// order; fog; particles and trails in one batch), then the post-processing volumes'
 // effects over the 3-D picture (lens distortion as a barrel warp, motion blur
 // as a blend with the previous picture; nothing while they are neutral), then
 // the UI draw list (rectangles, images, radial fills and gradients, clip
