@@ -22,6 +22,7 @@ bool WindowAvailable();
 // Runs the application in a window until it is closed (or for the frames
 // asked for), then quits the application. Exit status: 0 after the run,
 // 1 when the window cannot be opened or the screenshot cannot be written.
+// With a screenshot every frame advances 1/60 s and the frame cap is off.
 int RunWindow(Engine::Application& app, const WindowRunOptions& options);
 
 }  // namespace App

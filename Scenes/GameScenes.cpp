@@ -42,14 +42,30 @@ constexpr ButtonPlace RACE_BUTTON{920.0f, 150.0f, 280.0f, 200.0f};
 constexpr ButtonPlace SOUND_SWITCH{40.0f, 2488.0f, 160.0f, 160.0f};
 constexpr ButtonPlace HAPTICS_SWITCH{240.0f, 2488.0f, 160.0f, 160.0f};
 
+// Button faces and the dark letters written on them.
+constexpr Engine::Color BUY_FACE{1.0f, 0.78f, 0.2f, 1.0f};
+constexpr Engine::Color RACE_FACE{0.35f, 0.82f, 0.4f, 1.0f};
+constexpr Engine::Color SWITCH_FACE{0.85f, 0.9f, 0.96f, 1.0f};
+constexpr Engine::Color LABEL_INK{0.1f, 0.1f, 0.14f, 1.0f};
+constexpr float BUTTON_FONT_SIZE = 64.0f;
+
+Engine::TextBlock* Label(Engine::Scene& s, SceneObject* face, const std::string& name, const std::string& text,
+                         float fontSize) {
+    auto* label = s.CreateObject(name, face)->AddComponent<Engine::TextBlock>(text);
+    label->SetColor(LABEL_INK);
+    label->SetFontSize(fontSize);
+    return label;
+}
+
 SceneObject* UiBox(Engine::Scene& s, SceneObject* root, const std::string& name, const ButtonPlace& place,
-                   const std::string& label) {
+                   const std::string& label, Engine::Color face, float fontSize = BUTTON_FONT_SIZE) {
     SceneObject* o = s.CreateObject(name, root);
     auto* block = o->AddComponent<Engine::ImageBlock>();
     block->SetSize(Engine::Length3::Fixed(place.Width, place.Height));
     block->SetAlignment({Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Bottom});
     block->SetPosition(Engine::Length3::Fixed(place.X, place.Y));
-    if (!label.empty()) s.CreateObject(name + "Label", o)->AddComponent<Engine::TextBlock>(label);
+    block->SetColor(face);
+    if (!label.empty()) Label(s, o, name + "Label", label, fontSize);
     return o;
 }
 
@@ -93,7 +109,7 @@ protected:
 Vostrel::Scripts::UI::SettingsRowToggle* SettingSwitch(Engine::Scene& s, SceneObject* root, const std::string& name,
                                                        const ButtonPlace& place, const char* saveKey, BoolRef* value,
                                                        void (*apply)(const BoolRef*)) {
-    SceneObject* o = UiBox(s, root, name, place, name);
+    SceneObject* o = UiBox(s, root, name, place, name, SWITCH_FACE, 36.0f);
     auto* toggle = o->AddComponent<Vostrel::Scripts::UI::VostrelToggle>();
     toggle->Type = Vostrel::Scripts::UI::VostrelToggle::ToggleType::RefValue;
     toggle->Reference = value;
@@ -134,13 +150,24 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
 
         // The buy button: the garage's buyer sits on its own object; a click pays.
         auto* buyer = game.Garage.BuyerRef->Value();
-        SceneObject* buy = UiBox(s, root, "BuyButtonFace", BUY_BUTTON, "Buy");
+        SceneObject* buy = UiBox(s, root, "BuyButtonFace", BUY_BUTTON, "", BUY_FACE);
+        // "Buy" on the face's upper half, the buyer's price on its lower half.
+        auto* buyLabel = Label(s, buy, "BuyButtonFaceLabel", "Buy", BUTTON_FONT_SIZE);
+        buyLabel->SetSize(Engine::Length3::Percent(100, 50));
+        buyLabel->SetAlignment({Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Top});
+        if (Engine::TextBlock* cost = buyer->CostText.Get()) {
+            cost->Object().GetTransform().SetParent(&buy->GetTransform(), false);
+            cost->SetSize(Engine::Length3::Percent(100, 50));
+            cost->SetAlignment({Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Bottom});
+            cost->SetColor(LABEL_INK);
+            cost->SetFontSize(BUTTON_FONT_SIZE * 0.8f);
+        }
         auto* buyButton = buy->AddComponent<VostrelButton>();
         buyButton->OnClick.Add(buyer, &Vostrel::Scripts::UI::Buyer::AttemptToBuy);
         buyer->OnBuySuccess.AddStatic([counters = game.Counters] { ++counters->Purchases; }, "Count purchase");
 
         // The race button ends the merge tutorial and goes to the race.
-        SceneObject* race = UiBox(s, root, "RaceButton", RACE_BUTTON, "Race");
+        SceneObject* race = UiBox(s, root, "RaceButton", RACE_BUTTON, "Race", RACE_FACE);
         auto* loader = race->AddComponent<Vostrel::Scripts::Utilities::SceneLoader>();
         loader->SceneIndex = RACE_SCENE;
         auto* raceButton = race->AddComponent<VostrelButton>();

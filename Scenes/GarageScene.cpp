@@ -116,6 +116,11 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
     g.PartMesh = assets.Create<Engine::Mesh>("PartBox", Engine::Primitives::Box(
                                                              Vector3(options.PartSize, options.PartSize, options.PartSize)));
     g.PartMaterial = assets.Create<Engine::Material>("PartPaint");
+    g.TableMesh = assets.Create<Engine::Mesh>(
+        "TableTopBox", Engine::Primitives::Box(Vector3(options.TableHalfX * 2.0f, options.TableThickness,
+                                                       options.TableHalfZ * 2.0f)));
+    g.TableMaterial = assets.Create<Engine::Material>("TableTopPaint");
+    g.TableMaterial->SetMainColor(Engine::Color(0.62f, 0.42f, 0.24f));
     if (options.WithTutorial) g.Tutorial = MakeGarageTutorialAssets(app);
     if (options.WithCarDisplay) g.CarDisplay = MakeCarDisplayAssets(app, options.MaxLevel);
     MakeGaragePanelAssets(app, g);
@@ -192,6 +197,7 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
         SceneObject* tableTop = s.CreateObject("TableTop");
         tableTop->GetTransform().SetPosition({0.0f, -o.TableThickness * 0.5f, 0.0f});
         tableTop->AddComponent<Engine::BoxCollider>(Vector3(o.TableHalfX * 2.0f, o.TableThickness, o.TableHalfZ * 2.0f));
+        tableTop->AddComponent<Engine::MeshRenderer>(assets.TableMesh, assets.TableMaterial);
         SceneObject* tableArea = s.CreateObject("MergeTable");
         tableArea->GetTransform().SetPosition({0.0f, 0.5f, 0.0f});
         auto* areaCollider = tableArea->AddComponent<Engine::BoxCollider>(

@@ -115,6 +115,9 @@ struct GarageAssets {
     Engine::AudioClip* MergeClip = nullptr;
     Engine::Mesh* PartMesh = nullptr;
     Engine::Material* PartMaterial = nullptr;
+    // What the window draws of the table top.
+    Engine::Mesh* TableMesh = nullptr;
+    Engine::Material* TableMaterial = nullptr;
     std::shared_ptr<GarageEffects> Effects = std::make_shared<GarageEffects>();
     // With WithTutorial.
     GarageTutorialAssets Tutorial;

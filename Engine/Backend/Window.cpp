@@ -29,6 +29,7 @@
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/ParticleSystem.h"
+#include "Engine/Render/PostProcessVolume.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/TrailRenderer.h"
 #include "Engine/UI/ImageBlock.h"
@@ -69,7 +70,20 @@ namespace {
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                               \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)           \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                   \
-    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)
+    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                               \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                           \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                           \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                     \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                 \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)             \
+    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                         \
+    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                         \
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                   \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                   \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)           \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                           \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                   \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)
 
 struct Gl {
 #define MR_GL_MEMBER(type, name) type name = nullptr;
@@ -148,14 +162,21 @@ Mat4 ViewProjection(const Camera& cam) {
     return proj * view;
 }
 
+// Meshes are drawn instanced: each instance brings its model matrix and colour.
 const char* MESH_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 1) in vec4 aModel0;
+layout(location = 2) in vec4 aModel1;
+layout(location = 3) in vec4 aModel2;
+layout(location = 4) in vec4 aModel3;
+layout(location = 5) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
+out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
     vWorld = w.xyz;
+    vColor = aColor;
     gl_Position = uViewProj * w;
 })";
 
@@ -172,7 +193,7 @@ vec3 ApplyFog(vec3 c, vec3 world) {
 
 const char* MESH_FS_MAIN = R"(
 in vec3 vWorld;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uAmbient;
 out vec4 outColor;
 void main() {
@@ -180,8 +201,8 @@ void main() {
     if (dot(n, uEye - vWorld) < 0.0) n = -n;
     vec3 light = normalize(vec3(0.35, 1.0, -0.55));
     float diffuse = 0.5 + 0.5 * dot(n, light);
-    vec3 lit = uColor.rgb * clamp(uAmbient + (vec3(1.0) - uAmbient) * diffuse, 0.0, 1.0);
-    outColor = vec4(ApplyFog(lit, vWorld), uColor.a);
+    vec3 lit = vColor.rgb * clamp(uAmbient + (vec3(1.0) - uAmbient) * diffuse, 0.0, 1.0);
+    outColor = vec4(ApplyFog(lit, vWorld), vColor.a);
 })";
 
 const char* COLOR_VS = R"(#version 330 core
@@ -241,10 +262,75 @@ void main() {
     outColor = c;
 })";
 
+// A triangle that covers the whole screen, made from the vertex number alone.
+const char* SCREEN_VS = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+// The sky as a vertical gradient: bottom, (middle at half height,) top.
+const char* SKY_FS = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uTop;
+uniform vec4 uMiddle;
+uniform vec4 uBottom;
+uniform int uHasMiddle;
+out vec4 outColor;
+void main() {
+    float t = clamp(vUv.y, 0.0, 1.0);
+    vec4 c = uHasMiddle != 0 ? (t < 0.5 ? mix(uBottom, uMiddle, t * 2.0) : mix(uMiddle, uTop, t * 2.0 - 1.0))
+                             : mix(uBottom, uTop, t);
+    outColor = vec4(c.rgb, 1.0);
+})";
+
+// The picture after the 3-D scene: the lens bend (a barrel warp about the
+// centre, then the zoom), then the blend with the previous picture.
+const char* POST_FS = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uPrevious;
+uniform float uBend;     // > 0 pushes the middle out, < 0 pinches the corners in
+uniform float uZoom;
+uniform float uAspect;   // width / height
+uniform float uBlend;    // share of the previous picture
+out vec4 outColor;
+void main() {
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec3 now;
+    if (uBend == 0.0 && uZoom == 1.0) {
+        now = texelFetch(uScene, pixel, 0).rgb;
+    } else {
+        vec2 p = vUv - vec2(0.5);
+        vec2 q = vec2(p.x * uAspect, p.y);
+        float r2 = dot(q, q) / (0.25 * (uAspect * uAspect + 1.0));  // 1 at the corners
+        vec2 src = p * (1.0 - uBend * 0.5 * r2) / max(uZoom, 0.01) + vec2(0.5);
+        now = (src.x < 0.0 || src.x > 1.0 || src.y < 0.0 || src.y > 1.0) ? vec3(0.0) : texture(uScene, src).rgb;
+    }
+    if (uBlend > 0.0) now = mix(now, texelFetch(uPrevious, pixel, 0).rgb, uBlend);
+    outColor = vec4(now, 1.0);
+})";
+
 struct GpuMesh {
     Handle<Mesh> Source;
     std::size_t Vertices = 0, Indices = 0;
     GLuint Vao = 0, Vbo = 0, Ibo = 0;
+    std::uint64_t Number = 0;  // upload order: the order of the batches
+};
+
+// One mesh renderer's instance: its model matrix (column-major) and colour.
+struct MeshInstance {
+    float Model[16];
+    float Color[4];
+};
+constexpr int INSTANCE_FLOATS = 20;
+static_assert(sizeof(MeshInstance) == INSTANCE_FLOATS * sizeof(float));
+
+struct MeshDraw {
+    const GpuMesh* Mesh;
+    MeshInstance Instance;
 };
 
 struct Font {
@@ -324,8 +410,21 @@ struct Window::Impl {
     SDL_AudioDeviceID AudioDevice = 0;
     Mixer Sound;
     Gl G;
-    GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0;
-    GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0;
+    GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0, SkyProgram = 0, PostProgram = 0;
+    GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0, InstanceVbo = 0;
+    GLuint ScreenVao = 0;  // no attributes: the full-screen passes make their corners themselves
+    std::uint64_t MeshesUploaded = 0;
+    std::vector<MeshDraw> Opaque, Translucent;
+    std::vector<MeshInstance> Batch;
+    // The post-processing targets: the 3-D scene, and the last two finished pictures.
+    struct Target {
+        GLuint Fbo = 0, Texture = 0, Depth = 0;
+    };
+    Target Scene, History[2];
+    int TargetWidth = 0, TargetHeight = 0;
+    int HistoryIndex = 0;       // the picture the next frame writes
+    bool HistoryValid = false;  // whether the other one holds the previous frame
+    int DrawCalls = 0, LastDrawCalls = 0;
     std::unordered_map<const Mesh*, GpuMesh> Meshes;
     Font Text;
     bool PointerDown = false;
@@ -343,15 +442,72 @@ struct Window::Impl {
             if (Text.Texture) glDeleteTextures(1, &Text.Texture);
             G.glDeleteBuffers(1, &DynVbo);
             G.glDeleteBuffers(1, &UiVbo);
+            G.glDeleteBuffers(1, &InstanceVbo);
             G.glDeleteVertexArrays(1, &DynVao);
             G.glDeleteVertexArrays(1, &UiVao);
+            G.glDeleteVertexArrays(1, &ScreenVao);
             G.glDeleteProgram(MeshProgram);
             G.glDeleteProgram(ColorProgram);
             G.glDeleteProgram(UiProgram);
+            G.glDeleteProgram(SkyProgram);
+            G.glDeleteProgram(PostProgram);
+            FreeTargets();
             SDL_GL_DeleteContext(Context);
         }
         if (Sdl) SDL_DestroyWindow(Sdl);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+    }
+
+    void FreeTarget(Target& t) {
+        if (t.Fbo) G.glDeleteFramebuffers(1, &t.Fbo);
+        if (t.Texture) glDeleteTextures(1, &t.Texture);
+        if (t.Depth) G.glDeleteRenderbuffers(1, &t.Depth);
+        t = Target{};
+    }
+
+    void FreeTargets() {
+        FreeTarget(Scene);
+        FreeTarget(History[0]);
+        FreeTarget(History[1]);
+        TargetWidth = TargetHeight = 0;
+        HistoryValid = false;
+    }
+
+    bool MakeTarget(Target& t, int width, int height, bool depth) {
+        glGenTextures(1, &t.Texture);
+        glBindTexture(GL_TEXTURE_2D, t.Texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        G.glGenFramebuffers(1, &t.Fbo);
+        G.glBindFramebuffer(GL_FRAMEBUFFER, t.Fbo);
+        G.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.Texture, 0);
+        if (depth) {
+            G.glGenRenderbuffers(1, &t.Depth);
+            G.glBindRenderbuffer(GL_RENDERBUFFER, t.Depth);
+            G.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            G.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.Depth);
+        }
+        const bool complete = G.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        G.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return complete;
+    }
+
+    // The targets at the drawable's size; false when they cannot be made
+    // (the picture is then drawn without post-processing).
+    bool EnsureTargets(int width, int height) {
+        if (width == TargetWidth && height == TargetHeight && Scene.Fbo) return true;
+        FreeTargets();
+        if (!MakeTarget(Scene, width, height, true) || !MakeTarget(History[0], width, height, false) ||
+            !MakeTarget(History[1], width, height, false)) {
+            FreeTargets();
+            return false;
+        }
+        TargetWidth = width;
+        TargetHeight = height;
+        return true;
     }
 
     void FreeMesh(GpuMesh& m) {
@@ -403,8 +559,12 @@ struct Window::Impl {
         MeshProgram = Program(MESH_VS, fsHead + FOG_FS + MESH_FS_MAIN, error);
         ColorProgram = Program(COLOR_VS, fsHead + FOG_FS + COLOR_FS_MAIN, error);
         UiProgram = Program(UI_VS, UI_FS, error);
+        SkyProgram = Program(SCREEN_VS, SKY_FS, error);
+        PostProgram = Program(SCREEN_VS, POST_FS, error);
         if (!error.empty()) return false;
 
+        G.glGenBuffers(1, &InstanceVbo);
+        G.glGenVertexArrays(1, &ScreenVao);
         G.glGenVertexArrays(1, &DynVao);
         G.glGenBuffers(1, &DynVbo);
         G.glBindVertexArray(DynVao);
@@ -471,6 +631,7 @@ struct Window::Impl {
         g.Source = &mesh;
         g.Vertices = mesh.Data.Positions.size();
         g.Indices = mesh.Data.Indices.size();
+        g.Number = ++MeshesUploaded;
         G.glGenVertexArrays(1, &g.Vao);
         G.glGenBuffers(1, &g.Vbo);
         G.glGenBuffers(1, &g.Ibo);
@@ -480,6 +641,13 @@ struct Window::Impl {
                        mesh.Data.Positions.data(), GL_STATIC_DRAW);
         G.glEnableVertexAttribArray(0);
         G.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+        G.glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
+        for (GLuint a = 1; a <= 5; ++a) {
+            G.glEnableVertexAttribArray(a);
+            G.glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                    reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
+            G.glVertexAttribDivisor(a, 1);
+        }
         G.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ibo);
         G.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.Indices * sizeof(std::uint32_t)),
                        mesh.Data.Indices.data(), GL_STATIC_DRAW);
@@ -506,6 +674,7 @@ struct Window::Impl {
         G.glUniform1i(G.glGetUniformLocation(program, "uFogOn"), rs.Fog ? 1 : 0);
     }
 
+    // The flat sky: the sky material's main colour, else the fog colour, else a dusk blue.
     static Color SkyColor() {
         const RenderSettings::State& rs = RenderSettings::Current();
         if (const Material* sky = rs.Sky.Get()) return sky->MainColor();
@@ -513,8 +682,93 @@ struct Window::Impl {
         return {0.19f, 0.3f, 0.47f, 1};
     }
 
+    // A sky material with a top and a bottom colour (and maybe a middle one)
+    // is drawn as a vertical gradient over the whole screen.
+    void DrawSky() {
+        const Material* sky = RenderSettings::Current().Sky.Get();
+        static const int top = Material::PropertyId("_TopColor");
+        static const int middle = Material::PropertyId("_MiddleColor");
+        static const int bottom = Material::PropertyId("_BottomColor");
+        if (!sky || !sky->HasColor(top) || !sky->HasColor(bottom)) return;
+        const Color t = sky->GetColor(top), b = sky->GetColor(bottom), m = sky->GetColor(middle);
+        G.glUseProgram(SkyProgram);
+        G.glUniform4f(G.glGetUniformLocation(SkyProgram, "uTop"), t.r, t.g, t.b, 1);
+        G.glUniform4f(G.glGetUniformLocation(SkyProgram, "uMiddle"), m.r, m.g, m.b, 1);
+        G.glUniform4f(G.glGetUniformLocation(SkyProgram, "uBottom"), b.r, b.g, b.b, 1);
+        G.glUniform1i(G.glGetUniformLocation(SkyProgram, "uHasMiddle"), sky->HasColor(middle) ? 1 : 0);
+        G.glBindVertexArray(ScreenVao);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++DrawCalls;
+        glEnable(GL_BLEND);
+    }
+
+    // The post-processing of the frame: none while every effect is neutral.
+    static bool PostProcessingOn(const PostProcessState& post) {
+        return Blend(post) > 0.0f || std::abs(Bend(post)) > 1e-4f || std::abs(Zoom(post) - 1.0f) > 1e-4f;
+    }
+    static float Bend(const PostProcessState& post) {
+        return std::isfinite(post.LensDistortionIntensity) ? std::clamp(post.LensDistortionIntensity, -1.0f, 1.0f) : 0;
+    }
+    static float Zoom(const PostProcessState& post) {
+        return std::isfinite(post.LensDistortionScale) ? std::clamp(post.LensDistortionScale, 0.01f, 100.0f) : 1;
+    }
+    // The share of the previous picture: the blur's intensity over an
+    // average of about SampleCount frames (at full intensity and 8 samples,
+    // 7/8 of the previous picture stays).
+    static float Blend(const PostProcessState& post) {
+        const float intensity = std::isfinite(post.MotionBlurIntensity) ? std::clamp(post.MotionBlurIntensity, 0.0f, 1.0f) : 0;
+        const float samples = static_cast<float>(std::clamp(post.MotionBlurSamples, 2, 64));
+        return intensity * (1.0f - 1.0f / samples);
+    }
+
+    // Draws the scene target through the lens and the blend into the next
+    // history picture and copies that to the screen.
+    void Composite(const PostProcessState& post, int width, int height) {
+        Target& out = History[HistoryIndex];
+        const Target& previous = History[1 - HistoryIndex];
+        G.glBindFramebuffer(GL_FRAMEBUFFER, out.Fbo);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        G.glUseProgram(PostProgram);
+        G.glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, Scene.Texture);
+        G.glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, previous.Texture);
+        G.glUniform1i(G.glGetUniformLocation(PostProgram, "uScene"), 0);
+        G.glUniform1i(G.glGetUniformLocation(PostProgram, "uPrevious"), 1);
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uBend"), Bend(post));
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uZoom"), Zoom(post));
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uAspect"),
+                      static_cast<float>(width) / static_cast<float>(std::max(1, height)));
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uBlend"), HistoryValid ? Blend(post) : 0.0f);
+        G.glBindVertexArray(ScreenVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++DrawCalls;
+        G.glActiveTexture(GL_TEXTURE0);
+        G.glBindFramebuffer(GL_READ_FRAMEBUFFER, out.Fbo);
+        G.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        G.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        G.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glEnable(GL_BLEND);
+        HistoryIndex = 1 - HistoryIndex;
+        HistoryValid = true;
+    }
+
     void PushColorVertex(Vector3 p, Color c) {
         Scratch.insert(Scratch.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+    }
+
+    // Draws Batch's instances of one mesh in one call.
+    void DrawInstances(const GpuMesh& g) {
+        G.glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
+        G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Batch.size() * sizeof(MeshInstance)), Batch.data(),
+                       GL_STREAM_DRAW);
+        G.glBindVertexArray(g.Vao);
+        G.glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(g.Indices), GL_UNSIGNED_INT, nullptr,
+                                  static_cast<GLsizei>(Batch.size()));
+        ++DrawCalls;
     }
 
     void DrawWorld(Application& app, int width, int height) {
@@ -533,20 +787,36 @@ struct Window::Impl {
         SetFogUniforms(MeshProgram, eye);
         const Color amb = RenderSettings::Current().AmbientLight;
         G.glUniform3f(G.glGetUniformLocation(MeshProgram, "uAmbient"), amb.r, amb.g, amb.b);
-        const GLint modelLoc = G.glGetUniformLocation(MeshProgram, "uModel");
-        const GLint colorLoc = G.glGetUniformLocation(MeshProgram, "uColor");
+        // Opaque renderers in batches, one draw call per mesh; translucent ones
+        // after them, one by one in their order, over what they let through.
+        Opaque.clear();
+        Translucent.clear();
         for (MeshRenderer* r : app.FindAll<MeshRenderer>()) {
             Mesh* mesh = r->SharedMesh.Get();
             if (!mesh || !r->IsVisible()) continue;
-            GpuMesh* g = Upload(*mesh);
+            const GpuMesh* g = Upload(*mesh);
             if (!g) continue;
             const Material* mat = r->SharedMaterial();
             const Color c = mat ? mat->MainColor() : Color::White();
+            MeshDraw d{g, {}};
             const Mat4 model = ModelMatrix(r->GetTransform());
-            G.glUniformMatrix4fv(modelLoc, 1, GL_FALSE, model.m);
-            G.glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
-            G.glBindVertexArray(g->Vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g->Indices), GL_UNSIGNED_INT, nullptr);
+            std::copy(std::begin(model.m), std::end(model.m), d.Instance.Model);
+            d.Instance.Color[0] = c.r, d.Instance.Color[1] = c.g, d.Instance.Color[2] = c.b;
+            d.Instance.Color[3] = std::clamp(c.a, 0.0f, 1.0f);
+            (d.Instance.Color[3] < 1.0f ? Translucent : Opaque).push_back(d);
+        }
+        std::stable_sort(Opaque.begin(), Opaque.end(),
+                         [](const MeshDraw& a, const MeshDraw& b) { return a.Mesh->Number < b.Mesh->Number; });
+        for (std::size_t i = 0; i < Opaque.size();) {
+            std::size_t end = i;
+            Batch.clear();
+            while (end < Opaque.size() && Opaque[end].Mesh == Opaque[i].Mesh) Batch.push_back(Opaque[end++].Instance);
+            DrawInstances(*Opaque[i].Mesh);
+            i = end;
+        }
+        for (const MeshDraw& d : Translucent) {
+            Batch.assign(1, d.Instance);
+            DrawInstances(*d.Mesh);
         }
 
         // Particles (camera-facing squares) and trails (camera-facing ribbons), in one batch.
@@ -594,6 +864,7 @@ struct Window::Impl {
             G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(float)), Scratch.data(),
                            GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 7));
+            ++DrawCalls;
             glDepthMask(GL_TRUE);
         }
         glDisable(GL_DEPTH_TEST);
@@ -611,6 +882,7 @@ struct Window::Impl {
         G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(float)), Scratch.data(),
                        GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 4));
+        ++DrawCalls;
         Scratch.clear();
     }
 
@@ -714,7 +986,12 @@ struct Window::Impl {
     void Draw() {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(Sdl, &width, &height);
+        DrawCalls = 0;
         glViewport(0, 0, width, height);
+        const PostProcessState post = PostProcessVolume::Evaluate();
+        const bool postOn = Application::HasCurrent() && PostProcessingOn(post) && EnsureTargets(width, height);
+        if (!postOn) HistoryValid = false;
+        G.glBindFramebuffer(GL_FRAMEBUFFER, postOn ? Scene.Fbo : 0);
         const Color sky = SkyColor();
         glClearColor(sky.r, sky.g, sky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -723,10 +1000,13 @@ struct Window::Impl {
         if (Application::HasCurrent()) {
             Application& app = Application::Current();
             DropStaleMeshes();
+            DrawSky();
             DrawWorld(app, width, height);
+            if (postOn) Composite(post, width, height);
             DrawUi(width, height);
         }
         G.glBindVertexArray(0);
+        LastDrawCalls = DrawCalls;
     }
 };
 
@@ -921,5 +1201,6 @@ void Window::ScreenshotAt(std::filesystem::path file, long frame) {
 bool Window::ScreenshotTaken() const { return _impl->ScreenshotDone; }
 bool Window::ScreenshotFailed() const { return _impl->ScreenshotError; }
 long Window::PresentedFrames() const { return _impl->Presented; }
+int Window::DrawCalls() const { return _impl->LastDrawCalls; }
 
 }  // namespace Engine

@@ -19,10 +19,16 @@ struct WindowOptions {
 };
 
 // The desktop front end: a window with an OpenGL 3.3 core context. It draws
-// the render model (mesh renderers flat-shaded in their materials' colours,
-// fog, the sky colour, particles, trails) and the UI draw list (rectangles,
-// images, radial fills and gradients, clip masks, text), mixes the playing
-// audio sources into one audio stream, and turns the mouse into the finger.
+// the render model (the sky: a vertical gradient when the sky material has
+// "_TopColor" and "_BottomColor" (and "_MiddleColor" at half height), else its
+// flat colour; mesh renderers flat-shaded in their materials' colours, the
+// opaque ones in one batch per mesh, the translucent ones after them in their
+// order; fog; particles and trails in one batch), then the post-processing volumes'
+// effects over the 3-D picture (lens distortion as a barrel warp, motion blur
+// as a blend with the previous picture; nothing while they are neutral), then
+// the UI draw list (rectangles, images, radial fills and gradients, clip
+// masks, text). It mixes the playing audio sources into one audio stream and
+// turns the mouse into the finger.
 class Window : public Backend {
 public:
     // Opens the window; nullptr and a reason when it cannot be opened.
@@ -44,6 +50,8 @@ public:
     // The frame as drawn (before it is shown), RGBA rows from the top.
     std::vector<std::uint8_t> ReadPixels(int& width, int& height);
     long PresentedFrames() const;
+    // The draw calls of the last presented frame.
+    int DrawCalls() const;
 
     struct Impl;
 

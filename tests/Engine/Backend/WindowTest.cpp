@@ -2,20 +2,26 @@
 
 #include <gtest/gtest.h>
 
+// The PNG reader's implementation lives in this file of the test program.
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "Support/PngImage.h"
 
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Scene.h"
+#include "Engine/Core/SceneObject.h"
 #include "Engine/Input/Screen.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/Mesh.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/ParticleSystem.h"
+#include "Engine/Render/PostProcessProfile.h"
+#include "Engine/Render/PostProcessVolume.h"
 #include "Engine/Render/Primitives.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/UI/ClipMask.h"
@@ -27,6 +33,9 @@
 namespace Engine {
 namespace {
 
+using TestSupport::Near;
+using Png = TestSupport::PngImage;
+
 constexpr int WIDTH = 621;
 constexpr int HEIGHT = 1344;
 constexpr Color SKY{0.2f, 0.4f, 0.8f, 1};
@@ -35,27 +44,12 @@ constexpr Color BOX{0.9f, 0.1f, 0.1f, 1};
 constexpr Color BUTTON{1.0f, 0.85f, 0.0f, 1};
 constexpr Color DIAL{0.6f, 0.0f, 0.8f, 1};
 
-struct Png {
-    int Width = 0, Height = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> Pixels{nullptr, stbi_image_free};
-    // Colour at a screen point (bottom-left origin, as the game's screen runs).
-    Color At(Vector2 p) const {
-        const int x = static_cast<int>(p.x), y = Height - 1 - static_cast<int>(p.y);
-        const unsigned char* c = Pixels.get() + (static_cast<std::size_t>(y) * Width + x) * 3;
-        return Color::FromRGBA32(c[0], c[1], c[2]);
-    }
-};
-
 struct Point {
     const char* Name;
     Vector2 Where;  // as a fraction of a rectangle
     const char* Rect;
     Color Expected;
 };
-
-bool Near(Color a, Color b, float tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 
 // A small scene, drawn in a window under a virtual display with software GL:
 // a table with boxes under a blue sky, a button with a label, a half-filled
@@ -80,15 +74,18 @@ protected:
             boxMat->SetMainColor(BOX);
             auto* tableMesh = MakeAsset<Mesh>("TableMesh", Primitives::Box({8, 0.2f, 8}));
             auto* boxMesh = MakeAsset<Mesh>("BoxMesh", Primitives::Box({1, 1, 1}));
-            s.CreateObject("Table")->AddComponent<MeshRenderer>(tableMesh, tableMat);
+            World.push_back(s.CreateObject("Table"));
+            World.back()->AddComponent<MeshRenderer>(tableMesh, tableMat);
             for (int i = 0; i < 3; ++i) {
                 SceneObject* box = s.CreateObject("Box");
+                World.push_back(box);
                 box->GetTransform().SetPosition({-2.0f + 2.0f * static_cast<float>(i), 0.6f, 0});
                 box->AddComponent<MeshRenderer>(boxMesh, boxMat);
             }
 
             SceneObject* root = s.CreateObject("Ui");
             root->AddComponent<UiRoot>();
+            UiObject = root;
             SceneObject* button = s.CreateObject("Button", root);
             Button = button->AddComponent<ImageBlock>();
             Button->SetColor(BUTTON);
@@ -117,26 +114,34 @@ protected:
         });
     }
 
-    Png Screenshot(long frame) {
-        WindowOptions options;
-        options.Width = WIDTH;
-        options.Height = HEIGHT;
-        options.FrameCap = 0;
-        options.Sound = false;
-        std::string error;
-        std::unique_ptr<Window> window = Window::Open(options, error);
-        if (!window) ADD_FAILURE() << "no window: " << error;
-        Png png;
-        if (!window) return png;
-        window->ScreenshotAt(Shot, frame);
-        RunOptions run;
-        run.Frames = frame + 2;
-        run.FixedDelta = FRAME;
-        Engine::RunFrames(App(), *window, run);
-        EXPECT_TRUE(window->ScreenshotTaken());
-        int channels = 0;
-        png.Pixels.reset(stbi_load(Shot.string().c_str(), &png.Width, &png.Height, &channels, 3));
-        return png;
+    void TearDown() override {
+        _window.reset();
+        AppFixture::TearDown();
+    }
+
+    // Runs `frames` more frames in the window (opened at the first shot) and
+    // reads back the last one.
+    Png Screenshot(long frames) {
+        if (!_window) {
+            WindowOptions options;
+            options.Width = WIDTH;
+            options.Height = HEIGHT;
+            options.FrameCap = 0;
+            options.Sound = false;
+            std::string error;
+            _window = Window::Open(options, error);
+            if (!_window) ADD_FAILURE() << "no window: " << error;
+        }
+        if (!_window) return {};
+        _window->ScreenshotAt(Shot, _window->PresentedFrames() + frames);
+        for (long i = 0; i < frames; ++i) {
+            ApplyPoll(App(), _window->Poll());
+            App().Frame(FRAME);
+            _window->Present();
+        }
+        EXPECT_TRUE(_window->ScreenshotTaken());
+        LastDrawCalls = _window->DrawCalls();
+        return Png::Load(Shot);
     }
 
     UiRect RectOf(const char* name) const {
@@ -150,6 +155,10 @@ protected:
     }
 
     std::filesystem::path Shot;
+    std::vector<SceneObject*> World;  // the table, then the boxes
+    SceneObject* UiObject = nullptr;
+    int LastDrawCalls = 0;
+    std::unique_ptr<Window> _window;
     ImageBlock* Button = nullptr;
     TextBlock* Label = nullptr;
     ImageBlock* Dial = nullptr;
@@ -205,6 +214,173 @@ TEST_F(WindowTest, ScreenshotShowsTheWorldAndTheUi) {
         for (float x = label.XMin + 1; x < label.XMax - 1; x += 1) dark += png.At({x, y}).r < 0.2f ? 1 : 0;
     EXPECT_GT(dark, 200);
     EXPECT_LT(dark, static_cast<int>(label.Width() * label.Height() / 2));
+}
+
+// Pixels whose colours differ by more than a few steps.
+int DifferingPixels(const Png& a, const Png& b) {
+    int n = 0;
+    for (int y = 0; y < a.Height; ++y)
+        for (int x = 0; x < a.Width; ++x) {
+            const Vector2 p{static_cast<float>(x), static_cast<float>(y)};
+            n += Near(a.At(p), b.At(p), 4.0f / 255.0f) ? 0 : 1;
+        }
+    return n;
+}
+
+// Swaps a box between two places every frame, so a blend with the previous
+// picture shows it in both.
+class Blinker : public Component {
+protected:
+    void OnFrame() override {
+        Transform& t = GetTransform();
+        const Vector3 p = t.Position();
+        t.SetPosition({-p.x, p.y, p.z});
+    }
+};
+
+struct PostCase {
+    const char* Name;
+    void (*Configure)(PostProcessProfile&);
+};
+
+void PrintTo(const PostCase& c, std::ostream* out) { *out << c.Name; }
+
+class WindowPostProcessTest : public WindowTest, public ::testing::WithParamInterface<PostCase> {};
+
+// Weight 0 draws exactly what no volume draws; weight 1 changes the 3-D
+// picture and leaves the UI, drawn after it, as it is.
+TEST_P(WindowPostProcessTest, WeightOneChangesThePictureAndWeightZeroDoesNot) {
+    World.back()->AddComponent<Blinker>();  // the box at x = 2 swaps with x = -2
+    const Png plain = Screenshot(6);
+    ASSERT_TRUE(plain.Pixels);
+
+    auto* profile = MakeAsset<PostProcessProfile>("Pulse");
+    GetParam().Configure(*profile);
+    auto* volume = App().ActiveScene()->CreateObject("Volume")->AddComponent<PostProcessVolume>();
+    volume->Profile = profile;
+    volume->Weight = 0.0f;
+    const Png none = Screenshot(6);
+    ASSERT_TRUE(none.Pixels);
+    EXPECT_EQ(DifferingPixels(plain, none), 0);
+
+    volume->Weight = 1.0f;
+    const Png full = Screenshot(6);
+    ASSERT_TRUE(full.Pixels);
+    EXPECT_GT(DifferingPixels(plain, full), 500);
+    const UiRect button = RectOf("Button");
+    const Vector2 corner{button.XMin + button.Width() * 0.05f, button.YMin + button.Height() * 0.1f};
+    EXPECT_TRUE(Near(full.At(corner), BUTTON, EXACT));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, WindowPostProcessTest,
+    ::testing::Values(PostCase{"LensDistortion", [](PostProcessProfile& p) { p.AddLensDistortion()->Intensity = 0.8f; }},
+                      PostCase{"MotionBlur", [](PostProcessProfile& p) { p.AddMotionBlur()->Intensity = 1.0f; }}),
+    [](const ::testing::TestParamInfo<PostCase>& info) { return std::string(info.param.Name); });
+
+struct SkyCase {
+    const char* Name;
+    bool WithMiddle;
+    Color ExpectedAtHalfHeight;
+};
+
+void PrintTo(const SkyCase& c, std::ostream* out) { *out << c.Name; }
+
+constexpr Color SKY_TOP{0.1f, 0.2f, 0.9f, 1};
+constexpr Color SKY_MIDDLE{0.9f, 0.9f, 0.2f, 1};
+constexpr Color SKY_BOTTOM{0.9f, 0.5f, 0.3f, 1};
+
+class WindowSkyTest : public WindowTest, public ::testing::WithParamInterface<SkyCase> {};
+
+// A sky material with a top and a bottom colour is a vertical gradient
+// (through the middle colour at half height when it has one).
+TEST_P(WindowSkyTest, SkyRunsFromTheBottomColourToTheTopColour) {
+    for (SceneObject* o : World) o->SetActive(false);
+    UiObject->SetActive(false);
+    auto* sky = MakeAsset<Material>("Gradient");
+    sky->SetMainColor(SKY);
+    sky->SetColor(Material::PropertyId("_TopColor"), SKY_TOP);
+    sky->SetColor(Material::PropertyId("_BottomColor"), SKY_BOTTOM);
+    if (GetParam().WithMiddle) sky->SetColor(Material::PropertyId("_MiddleColor"), SKY_MIDDLE);
+    RenderSettings::SetSkyboxMaterial(sky);
+
+    const Png png = Screenshot(3);
+    ASSERT_TRUE(png.Pixels);
+    const auto at = [&](float y) {
+        const Color c = png.At({static_cast<float>(png.Width) * 0.5f, y});
+        return testing::Message() << c.r << " " << c.g << " " << c.b;
+    };
+    const float top = static_cast<float>(png.Height - 1), half = static_cast<float>(png.Height / 2);
+    EXPECT_TRUE(Near(png.At({10, top}), SKY_TOP, EXACT)) << at(top);
+    EXPECT_TRUE(Near(png.At({10, 0}), SKY_BOTTOM, EXACT)) << at(0);
+    EXPECT_TRUE(Near(png.At({10, half}), GetParam().ExpectedAtHalfHeight, EXACT)) << at(half);
+    // One colour across each row.
+    EXPECT_TRUE(Near(png.At({static_cast<float>(png.Width - 10), half}), png.At({10, half}), EXACT));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gradients, WindowSkyTest,
+    ::testing::Values(SkyCase{"TopAndBottom", false, Color::Lerp(SKY_BOTTOM, SKY_TOP, 0.5f)},
+                      SkyCase{"TopMiddleAndBottom", true, SKY_MIDDLE}),
+    [](const ::testing::TestParamInfo<SkyCase>& info) { return std::string(info.param.Name); });
+
+// The particles of many systems go to the screen in one batch: thirty
+// bursting systems take no more draw calls than one.
+TEST_F(WindowTest, ParticlesOfManySystemsShareOneDrawCall) {
+    auto* smoke = MakeAsset<Material>("Smoke");
+    smoke->SetMainColor({0.9f, 0.9f, 0.9f, 1});
+    auto addSystem = [&](int i) {
+        SceneObject* o = App().ActiveScene()->CreateObject("Burst");
+        o->GetTransform().SetPosition({-3.0f + 0.2f * static_cast<float>(i), 2.0f, 0});
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->SetSharedMaterial(smoke);
+        ps->StartSpeed = {0.0f};
+        ps->StartSize = {0.3f};
+        ps->EmissionEnabled = false;
+        ps->Emit(20);
+    };
+    const Png without = Screenshot(3);
+    const int before = LastDrawCalls;
+    addSystem(0);
+    const Png one = Screenshot(3);
+    const int withOne = LastDrawCalls;
+    for (int i = 1; i < 30; ++i) addSystem(i);
+    const Png thirty = Screenshot(3);
+    ASSERT_TRUE(without.Pixels && one.Pixels && thirty.Pixels);
+    EXPECT_EQ(withOne, before + 1);
+    EXPECT_EQ(LastDrawCalls, withOne);
+    EXPECT_GT(DifferingPixels(one, thirty), 1000) << "the other systems' particles are not drawn";
+}
+
+// Opaque renderers of one mesh go to the screen in one batch, each in its own
+// colour; a translucent one is drawn on its own after them.
+TEST_F(WindowTest, BoxesOfOneMeshShareOneDrawCall) {
+    const Png before = Screenshot(3);
+    const int calls = LastDrawCalls;
+    Mesh* box = World.back()->GetComponent<MeshRenderer>()->SharedMesh.Get();
+    ASSERT_NE(box, nullptr);
+    constexpr Color YELLOW{0.95f, 0.9f, 0.05f, 1};
+    for (int i = 0; i < 30; ++i) {
+        auto* paint = MakeAsset<Material>("Paint" + std::to_string(i));
+        paint->SetMainColor(i == 7 ? YELLOW : Color::HSVToRGB(static_cast<float>(i) / 30.0f, 0.3f, 0.6f));
+        SceneObject* o = App().ActiveScene()->CreateObject("Extra");
+        o->GetTransform().SetPosition({-3.5f + 0.25f * static_cast<float>(i), 0.6f, 2.5f});
+        o->GetTransform().SetLocalScale({0.2f, 0.6f, 0.2f});
+        o->AddComponent<MeshRenderer>(box, paint);
+    }
+    const Png thirty = Screenshot(3);
+    ASSERT_TRUE(before.Pixels && thirty.Pixels);
+    EXPECT_EQ(LastDrawCalls, calls);
+    const Vector3 yellowTop = Camera::Main()->WorldToScreenPoint({-3.5f + 0.25f * 7, 0.85f, 2.5f});
+    const Color seen = thirty.At({yellowTop.x, yellowTop.y});
+    EXPECT_GT(seen.r, 2 * seen.b) << seen.r << " " << seen.g << " " << seen.b;
+    EXPECT_GT(seen.g, 2 * seen.b) << seen.r << " " << seen.g << " " << seen.b;
+
+    auto* glass = MakeAsset<Material>("Glass");
+    glass->SetMainColor({1, 1, 1, 0.5f});
+    App().ActiveScene()->CreateObject("Glass")->AddComponent<MeshRenderer>(box, glass);
+    Screenshot(3);
+    EXPECT_EQ(LastDrawCalls, calls + 1);
 }
 
 }  // namespace
