@@ -127,11 +127,13 @@ Engine::SceneBuilder RaceSceneBuilder(const RaceAssets& assets) {
     return [assets](Engine::Scene& s) {
         const RaceOptions& o = assets.Options;
 
-        SceneObject* road = s.CreateObject("Road");
-        road->SetLayer(RaceOptions::ROAD_LAYER);
-        const float roadStart = -10.0f;
-        road->GetTransform().SetPosition({0.0f, -0.5f, (roadStart + o.RoadLength) * 0.5f});
-        road->AddComponent<Engine::BoxCollider>(Vector3(o.RoadHalfWidth * 2.0f, 1.0f, o.RoadLength - roadStart));
+        if (o.WithRoad) {
+            SceneObject* road = s.CreateObject("Road");
+            road->SetLayer(RaceOptions::ROAD_LAYER);
+            const float roadStart = -10.0f;
+            road->GetTransform().SetPosition({0.0f, -0.5f, (roadStart + o.RoadLength) * 0.5f});
+            road->AddComponent<Engine::BoxCollider>(Vector3(o.RoadHalfWidth * 2.0f, 1.0f, o.RoadLength - roadStart));
+        }
 
         if (o.WithBarrier) {
             SceneObject* barrier = s.CreateObject("Barrier");

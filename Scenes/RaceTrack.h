@@ -47,6 +47,8 @@ struct RaceOptions {
 
     float RoadLength = 600.0f;
     float RoadHalfWidth = 5.0f;
+    // Off: the scene has no road of its own (the race's level brings one).
+    bool WithRoad = true;
     float CarStartZ = 0.0f;
     Engine::Vector3 CarSize{1.6f, 1.0f, 3.0f};
     float CarMass = 1000.0f;
