@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -16,11 +17,14 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Input/ScriptedPointer.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/TrailRenderer.h"
 #include "Engine/Save/SaveStore.h"
 #include "Scenes/GameScenes.h"
 #include "Support/AppFixture.h"
 #include "Support/RaceTestLevels.h"
+#include "Vostrel/Scripts/Audio/AudioManager.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
 
 namespace {
@@ -91,6 +95,11 @@ TEST_P(RaceSceneCarTest, TheCarComesFromTheSavedSlotsWithTheGaragesStatsAndModel
     const Engine::SceneObject* body = R.Steering.Body->GetActiveModel();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(ShownName(CarSystem::ModelActivator::PartActivatorsOf(*body).front()), c.WheelSet);
+    // Drawn with the garage's own car meshes.
+    const auto* renderer = body->GetComponent<Engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const Scenes::CarDisplayAssets& display = Game->Garage.CarDisplay;
+    EXPECT_EQ(renderer->SharedMesh.Get(), body->Name() == "Frame" ? display.FrameMesh : display.BodyMesh);
     // The pose found the shown wheels and announced them to the skid marks.
     EXPECT_EQ(R.Steering.Pose->BackWheels().size(), 2u);
     EXPECT_EQ(Logs().Texts(Engine::LogLevel::Error), c.Errors);
@@ -144,20 +153,85 @@ TEST_F(RaceSceneTest, ASwipeSteersTheCarAndTurnsItIntoASkid) {
     EXPECT_LE(CarPosition().x, Game->Race.Options.Crash.Race.Steering.MaxXPosition + 1e-3f);
 }
 
-TEST_F(RaceSceneTest, TheLevelsEventsReachTheCarTheCameraAndTheHud) {
+// Whether a pooled sound source is playing `clip`.
+bool Playing(const Engine::AudioClip* clip) {
+    auto* audio = Vostrel::Scripts::Audio::AudioManager::Instance();
+    if (!audio) return false;
+    for (const auto& source : audio->Sources()) {
+        if (source.Get() && source->Clip() == clip && source->IsPlaying()) return true;
+    }
+    return false;
+}
+
+float Pitch(const Engine::SceneObject* o) {
+    const float x = o->GetTransform().LocalEulerAngles().x;
+    return x > 180.0f ? x - 360.0f : x;
+}
+
+TEST_F(RaceSceneTest, TheCountDownSoundPlaysAtTheStart) {
+    StartRace();
+    RunFrames(2);
+    EXPECT_TRUE(Playing(Game->Race.Sounds.CountDown));
+}
+
+TEST_F(RaceSceneTest, AWallHitTiltsTheCarReframesTheCameraPlaysTheCrashAndSpawnsABadge) {
     StartRace();
     RunSeconds(3.5f);
     ASSERT_NE(R.Effects.Camera, nullptr);
     Game->Race.Crash.WallHit->Raise();
+    RunSeconds(0.05f);
+    EXPECT_LT(Pitch(App().ActiveScene()->FindObject("CarTilt")), -0.5f);
+    EXPECT_TRUE(Playing(Game->Race.Sounds.Crash));
     RunSeconds(1.0f);
-    const Engine::Vector3 wallFraming = Game->Race.Options.Effects.WallFollowOffset;
-    EXPECT_EQ(R.Effects.Camera->FollowOffset, wallFraming);
+    EXPECT_EQ(R.Effects.Camera->FollowOffset, Game->Race.Options.Effects.WallFollowOffset);
     EXPECT_EQ(R.Badges->GetTransform().ChildCount(), 1);
+}
 
+TEST_F(RaceSceneTest, ANitroPickUpSpeedsTheCarUpAndPulsesTheCameraAndThePicture) {
+    StartRace();
+    RunSeconds(3.5f);
     Game->Race.Crash.NosCollected->Raise();
-    RunFrames(1);
+    RunSeconds(0.2f);
     EXPECT_TRUE(Game->Race.Crash.Race.IsNosActive->Value());
     EXPECT_NEAR(R.Crash.Base.Car->GetTargetSpeed(), 64.1f * 0.4f, 1e-3f);
+    EXPECT_TRUE(Playing(Game->Race.Sounds.Pickup));
+    EXPECT_GT(Game->Race.Effects.Profile->GetMotionBlur()->Intensity, 0.0f);
+    EXPECT_EQ(R.Effects.Camera->FollowOffset, Game->Race.Options.Effects.NosOffsetBeforeHit);
+}
+
+TEST_F(RaceSceneTest, AGateOfTheLevelTakesSpeedAndTiltsTheCar) {
+    RaceTestLevel level;
+    level.GateZ = {25.0f};
+    StartRace(level);
+    for (float t = 0.0f; t < 10.0f && CarPosition().z < 15.0f; t += FRAME) RunFrames(1);
+    const float before = CarSpeed();
+    float slowest = before;
+    float tilt = 0.0f;
+    for (float t = 0.0f; t < 3.0f && CarPosition().z < 30.0f; t += FRAME) {
+        RunFrames(1);
+        slowest = std::min(slowest, CarSpeed());
+        tilt = std::min(tilt, Pitch(App().ActiveScene()->FindObject("CarTilt")));
+    }
+    // The crash takes 3.85 of the level-1 car's speed (5 x 30 / its weight of 39).
+    EXPECT_LT(slowest, before - 3.0f);
+    EXPECT_LT(tilt, -0.5f);
+}
+
+TEST_F(RaceSceneTest, TheSkyIsTheCurrentLevels) {
+    RaceTestLevel level;
+    level.SkyFogs = {Engine::Color(1.0f, 0.0f, 0.0f, 1.0f), Engine::Color(0.0f, 0.0f, 1.0f, 1.0f)};
+    App().Saves().SaveInt("CurrentLevel", 4);
+    StartRace(level);
+    RunFrames(2);
+    EXPECT_EQ(Engine::RenderSettings::FogColor(), Engine::Color(0.0f, 0.0f, 1.0f, 1.0f));
+}
+
+TEST_F(RaceSceneTest, TheCarStopsWithABrakingPitchAtTheEndOfTheRun) {
+    StartRace();
+    for (float t = 0.0f; t < 40.0f && Game->Race.Record->Ends.empty(); t += FRAME) RunFrames(1);
+    ASSERT_EQ(Game->Race.Record->Ends.size(), 1u);
+    RunSeconds(0.5f);
+    EXPECT_GT(Pitch(App().ActiveScene()->FindObject("CarPitch")), 1.0f);
 }
 
 TEST_F(RaceSceneTest, PickUpsAddToTheBalanceAndTheRaceShowsWhatWasEarned) {

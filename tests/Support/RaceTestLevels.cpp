@@ -5,6 +5,7 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Render/Material.h"
 #include "Scripts/Collectibles/MoneyCollectible.h"
 #include "Scripts/Collectibles/NosCollectible.h"
 #include "Scripts/CrashableObjects/Gate.h"
@@ -90,6 +91,12 @@ Scenes::RaceLevelsMaker RaceTestLevels(RaceTestLevel level) {
             end->AddComponent<Engine::BoxCollider>(Vector3(halfWidth * 2.0f, 4.0f, 2.0f));
             return root;
         }));
+        for (const Engine::Color& fog : level.SkyFogs) {
+            Vostrel::Scripts::Utilities::SkyboxDetail sky;
+            sky.SkyboxMaterial = app.Assets().Create<Engine::Material>("TestSky");
+            sky.FogColor = fog;
+            levels.Skies.push_back(sky);
+        }
         return levels;
     };
 }

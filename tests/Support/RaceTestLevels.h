@@ -5,6 +5,7 @@
 // FinishReached (optional), and the end of the road where the car stops.
 #include <vector>
 
+#include "Engine/Math/Color.h"
 #include "Scenes/RaceScene.h"
 
 namespace TestSupport {
@@ -19,6 +20,8 @@ struct RaceTestLevel {
     int MoneyProfit = 100;
     std::vector<float> NosZ;
     std::vector<float> GateZ;
+    // One sky per fog colour, cycled by the level number.
+    std::vector<Engine::Color> SkyFogs;
 };
 
 // One regular level (every level number plays it).
