@@ -45,10 +45,19 @@ RaceSceneOptions GameRaceOptions(RaceLevelsMaker levels = MakeRaceLevels);
 
 // The car's tuning: the base stats and the stats each part level adds, so an
 // empty car and every upgrade make a run (the garage's power bars and the
-// race car read the same stats).
-inline const CarSystem::CarStat GAME_BASE_STATS{50.0f, 30.0f, 1.0f};
-inline const CarSystem::CarStat GAME_STATS_PER_PART_LEVEL{6.0f, 3.0f, 0.4f};
-inline const CarSystem::CarStat GAME_MAX_STATS{135.0f, 75.0f, 7.0f};
+// race car read the same stats). An empty car (top speed 47, weight 30) drives
+// at 9.4 and loses 5 in a crash; a car of level-5 parts (132.5, 75) drives at
+// 26.5 and loses 2.
+//
+// A car held at the road's end publishes the speed of one speed-up step from
+// a standstill, target x 0.02 x acceleration (twice that while nitro is on),
+// and the run ends only once that is below 2: with the target capped at
+// GAME_MAX_CAR_SPEED and the acceleration at most 0.8, even the top car
+// publishes 0.96 (1.92 with nitro on).
+inline const CarSystem::CarStat GAME_BASE_STATS{50.0f, 30.0f, 0.6f};
+inline const CarSystem::CarStat GAME_STATS_PER_PART_LEVEL{6.0f, 3.0f, 0.0125f};
+inline const CarSystem::CarStat GAME_MAX_STATS{135.0f, 75.0f, 0.8f};
+constexpr float GAME_MAX_CAR_SPEED = 60.0f;
 constexpr float GAME_MIN_CAR_SPEED = 25.0f;
 constexpr float GAME_ROAD_LENGTH = 300.0f;
 

@@ -163,13 +163,11 @@ Engine::SceneBuilder RaceScene(const RaceSceneAssets& assets) {
 
         SceneObject* carObject = s.FindObject("Car");
         auto* car = carObject->GetComponent<CarController>();
-        auto* pose = s.FindObject("CarBody")->GetComponent<CarSystem::CarModelRotateController>();
         auto* tilt = s.FindObject("CarTilt")->GetComponent<CarFX::CarHitTheObstacleFX>();
         SceneObject* followCamera = s.FindObject("FollowCamera");
         auto* gameCamera = followCamera->GetComponent<CameraFX::GameCameraSetter>();
         auto* nosCamera = followCamera->GetComponent<CameraFX::NosCameraSetter>();
         auto* exhaust = s.FindObject("Exhaust")->GetComponent<CarFX::ExhaustParticleSetter>();
-        (void)pose;
 
         // The level, its sky, and the money of this run.
         auto* levels = s.CreateObject("LevelManager")->AddComponent<LevelManager>();

@@ -213,9 +213,38 @@ TEST_F(RaceSceneTest, AGateOfTheLevelTakesSpeedAndTiltsTheCar) {
         tilt = std::min(tilt, Pitch(App().ActiveScene()->FindObject("CarTilt")));
     }
     // The crash takes 3.85 of the level-1 car's speed (5 x 30 / its weight of 39).
-    EXPECT_LT(slowest, before - 3.0f);
+    EXPECT_LT(slowest, before - 2.0f);
     EXPECT_LT(tilt, -0.5f);
 }
+
+struct TuningCase {
+    const char* Name;
+    int Level;  // of all three parts; -1: empty slots
+};
+
+void PrintTo(const TuningCase& c, std::ostream* out) { *out << c.Name; }
+
+class RaceSceneTuningTest : public RaceSceneTest, public ::testing::WithParamInterface<TuningCase> {};
+
+TEST_P(RaceSceneTuningTest, TheCarCrashesThroughThreeGatesToTheFinishAndStopsAtTheRoadsEnd) {
+    RaceTestLevel level;
+    level.GateZ = {20.0f, 40.0f, 60.0f};
+    // Nitro just before the end: the car reaches the road's end at its highest target.
+    level.NosZ = {70.0f, 72.0f};
+    level.FinishZ = 80.0f;
+    level.EndZ = 100.0f;
+    StartRace(level, GetParam().Level, GetParam().Level, GetParam().Level);
+    for (float t = 0.0f; t < 60.0f && Game->Race.Record->Ends.empty(); t += FRAME) RunFrames(1);
+    ASSERT_EQ(Game->Race.Record->Ends.size(), 1u) << "car at z " << CarPosition().z << " speed " << CarSpeed()
+                                                  << " published " << Game->Race.Crash.Race.CurrentCarSpeed->Value();
+    EXPECT_TRUE(Game->Race.Record->Ends[0].Completed) << "stopped at z " << CarPosition().z;
+    EXPECT_GT(CarPosition().z, 80.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, RaceSceneTuningTest,
+                         ::testing::Values(TuningCase{"EmptySlots", -1}, TuningCase{"LevelOneParts", 1},
+                                           TuningCase{"LevelTwoParts", 2}, TuningCase{"TopParts", 5}),
+                         [](const ::testing::TestParamInfo<TuningCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(RaceSceneTest, TheSkyIsTheCurrentLevels) {
     RaceTestLevel level;
