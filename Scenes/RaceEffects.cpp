@@ -92,6 +92,11 @@ void BuildRaceEffects(Engine::Scene& s, const RaceAssets& race, const RaceEffect
     exhaust->GetTransform().SetLocalPosition({0.4f, -0.2f, -1.6f});
     auto* particles = exhaust->AddComponent<Engine::ParticleSystem>();
     particles->StartLifetime = 0.5f;
+    if (o.OnSteering) {
+        // Small grey puffs behind the displayed car.
+        particles->StartSize = Engine::ParticleRange{0.25f};
+        particles->StartColor = Engine::Color(0.6f, 0.6f, 0.65f, 0.7f);
+    }
     exhaust->AddComponent<CarFX::ExhaustParticleSetter>()->CarSpeed = race.CurrentCarSpeed;
 
     SceneObject* cameraObject = s.CreateObject("FollowCamera");

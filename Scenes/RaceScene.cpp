@@ -209,11 +209,20 @@ Engine::SceneBuilder RaceScene(const RaceSceneAssets& assets) {
         auto* dial = Place<Engine::ImageBlock>(s, root, "Speedometer", w - GAUGE_SIZE - GAUGE_MARGIN, GAUGE_MARGIN,
                                                GAUGE_SIZE, GAUGE_SIZE);
         dial->SetBlocksPointer(false);
-        SceneObject* needle = s.CreateObject("Needle", &dial->Object());
+        dial->SetColor(Engine::Color(0.08f, 0.1f, 0.16f, 0.85f));
         auto* limiter = s.CreateObject("Limiter", &dial->Object())->AddComponent<Engine::ImageBlock>();
+        limiter->SetSize(Length3::Fixed(GAUGE_SIZE * 0.9f, GAUGE_SIZE * 0.9f));
         limiter->SetRadialFillEnabled(true);
+        limiter->SetColor(Engine::Color(0.9f, 0.35f, 0.2f, 0.6f));
         limiter->SetBlocksPointer(false);
+        auto* needleBlock = s.CreateObject("Needle", &dial->Object())->AddComponent<Engine::ImageBlock>();
+        needleBlock->SetSize(Length3::Fixed(8.0f, GAUGE_SIZE * 0.4f));
+        needleBlock->SetBlocksPointer(false);
+        SceneObject* needle = &needleBlock->Object();
         auto* speedText = s.CreateObject("SpeedText", &dial->Object())->AddComponent<Engine::TextBlock>();
+        speedText->SetSize(Length3::Fixed(GAUGE_SIZE, GAUGE_SIZE * 0.25f));
+        speedText->SetFontSize(56.0f);
+        speedText->SetBlocksPointer(false);
         auto* gauge = dial->Object().AddComponent<CarSystem::CarGaugeUI>();
         gauge->Player = race.Car;
         gauge->NeedleTransform = &needle->GetTransform();
@@ -224,6 +233,7 @@ Engine::SceneBuilder RaceScene(const RaceSceneAssets& assets) {
 
         auto* earnedText = Place<Engine::TextBlock>(s, root, "EarnedInRace", GAUGE_MARGIN, h - EARNINGS_HEIGHT - GAUGE_MARGIN,
                                                     EARNINGS_WIDTH, EARNINGS_HEIGHT);
+        earnedText->SetFontSize(72.0f);
         auto* earnings = earnedText->Object().AddComponent<RaceEarningsText>();
         earnings->Text = earnedText;
 
@@ -232,6 +242,7 @@ Engine::SceneBuilder RaceScene(const RaceSceneAssets& assets) {
         tutorial->IsTutorialActive = assets.IsTutorialActive;
         auto* hint = Place<Engine::TextBlock>(s, tutorialObject, "SwipeHint", (w - HINT_WIDTH) * 0.5f, HINT_Y, HINT_WIDTH,
                                               HINT_HEIGHT, "Swipe left and right to steer");
+        hint->SetFontSize(64.0f);
         hint->SetBlocksPointer(false);
         SceneObject* hintObject = &hint->Object();
 
