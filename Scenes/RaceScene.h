@@ -24,6 +24,8 @@
 //   ObstacleHit    as a wall, without the badge
 //   NosCollected   the car's nitro, pick-up sound
 //   MoneyCollected pick-up sound
+//   FinishReached  nothing of its own: the finish line writes IsLevelWin, and
+//                  the run ends when the car comes to a stop past it
 //   LevelCompleted car stopped, level completed report (advances and saves the
 //                  level), race tutorial complete, exhaust off, and after
 //                  BackToGarageDelay real seconds the garage
