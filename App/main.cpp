@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* VERSION = "merge-racer 0.13 (garage)";
+constexpr const char* VERSION = "merge-racer 0.14";
 constexpr float FRAME = 1.0f / 60.0f;
 
 // Reads and checks the pointer script; prints the error and gives false when it cannot be used.

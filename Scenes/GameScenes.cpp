@@ -69,25 +69,6 @@ SceneObject* UiBox(Engine::Scene& s, SceneObject* root, const std::string& name,
     return o;
 }
 
-// Holds the stand-in race on screen for a moment, then goes back to the garage.
-class RaceStandIn : public Engine::Component {
-public:
-    float Seconds = RACE_STANDIN_SECONDS;
-
-protected:
-    void OnFrame() override {
-        _elapsed += Engine::Time::RealDelta();
-        if (!_loading && _elapsed >= Seconds) {
-            _loading = true;
-            Engine::Application::Current().LoadScene(GARAGE_SCENE);
-        }
-    }
-
-private:
-    float _elapsed = 0.0f;
-    bool _loading = false;
-};
-
 // Reads the saved settings into the switches before the garage's first frame
 // and applies them to sound and haptics.
 class SettingsStart : public Engine::Component {
@@ -126,6 +107,23 @@ void Count(SceneObject* on, GameEvent* event, std::shared_ptr<PlayCounters> coun
     auto* listener = on->AddComponent<GameEventListener>();
     listener->Event = event;
     listener->Response.AddStatic([counters, field] { ++((*counters).*field); }, "Count");
+}
+
+// The game's car stats, on the garage's stat asset and part data.
+void TuneCar(GarageAssets& garage) {
+    if (CarSystem::CarStatsSo* stats = garage.CarStats) {
+        stats->BaseStats = GAME_BASE_STATS;
+        stats->MaxValues = GAME_MAX_STATS;
+        stats->MinCarSpeed = GAME_MIN_CAR_SPEED;
+    }
+    if (!garage.Library) return;
+    for (const auto& entry : garage.Library->Objects) {
+        PhysicsMergeSystem::MergableObjectData* data = entry.Get();
+        if (!data) continue;
+        const float level = static_cast<float>(data->Level);
+        const CarSystem::CarStat& per = GAME_STATS_PER_PART_LEVEL;
+        data->Stat = CarSystem::CarStat(per.TopSpeed * level, per.Weight * level, per.SpeedIncreaseAcceleration * level);
+    }
 }
 
 Engine::SceneBuilder LoadingScene() {
@@ -190,15 +188,6 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
     };
 }
 
-Engine::SceneBuilder RaceStandInScene() {
-    return [](Engine::Scene& s) {
-        SceneObject* root = s.CreateObject("Ui");
-        root->AddComponent<Engine::UiRoot>();
-        s.CreateObject("Message", root)->AddComponent<Engine::TextBlock>(RACE_STANDIN_TEXT);
-        s.CreateObject("BackToGarage")->AddComponent<RaceStandIn>();
-    };
-}
-
 }  // namespace
 
 GarageOptions GameGarageOptions() {
@@ -208,14 +197,25 @@ GarageOptions GameGarageOptions() {
     return o;
 }
 
-GameScenes RegisterGameScenes(Engine::Application& app) {
+RaceSceneOptions GameRaceOptions(RaceLevelsMaker levels) {
+    RaceSceneOptions o;
+    o.Crash.Race.RoadLength = GAME_ROAD_LENGTH;
+    o.Crash.Race.MaxCarSpeed = GAME_MAX_CAR_SPEED;
+    o.GarageSceneIndex = GARAGE_SCENE;
+    o.Levels = std::move(levels);
+    return o;
+}
+
+GameScenes RegisterGameScenes(Engine::Application& app, RaceLevelsMaker levels) {
     GameScenes game;
     game.Garage = MakeGarageAssets(app, GameGarageOptions());
+    TuneCar(game.Garage);
+    game.Race = MakeRaceSceneAssets(app, game.Garage, GameRaceOptions(std::move(levels)));
     game.IsSoundOn = app.Assets().Create<BoolRef>("IsSoundOn");
     game.IsHapticsOn = app.Assets().Create<BoolRef>("IsHapticsOn");
     app.RegisterScene(LOADING_SCENE, "Loading", LoadingScene());
     app.RegisterScene(GARAGE_SCENE, "Garage", GarageScene(game));
-    app.RegisterScene(RACE_SCENE, "Race", RaceStandInScene());
+    app.RegisterScene(RACE_SCENE, "Race", RaceScene(game.Race));
     return game;
 }
 
@@ -279,6 +279,17 @@ std::vector<std::string> PlayLog::Poll(Engine::Application& app) {
         }
         out.push_back(line);
         _slots = slots;
+    }
+    const RaceRecord& race = *_scenes->Race.Record;
+    for (; _raceStarts < race.Started; ++_raceStarts) {
+        out.push_back("race level " + std::to_string(race.Level) + " started: GO!");
+    }
+    for (; _raceEnds < race.Ends.size(); ++_raceEnds) {
+        const RaceRecord::End& end = race.Ends[_raceEnds];
+        out.push_back(end.Completed ? "level " + std::to_string(end.Level) + " completed"
+                                    : "car stopped: level " + std::to_string(end.Level) + " not completed");
+        out.push_back("money earned in the race " + std::to_string(end.Earned));
+        out.push_back("balance after the race " + std::to_string(end.Balance));
     }
     const long long balance = Vostrel::Scripts::Manager::BalanceManager::CurrentBalance();
     if (scene == "Garage" && !justLoaded && balance != _balance) {

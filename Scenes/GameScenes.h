@@ -5,8 +5,8 @@
 //                race tutorial is not complete, the garage once it is);
 //   1 "Garage"   the merge table, the buy and race buttons, the car with its
 //                three slots, and the merge tutorial on a first visit;
-//   2 "Race"     a stand-in until the race is built: it says so and goes
-//                back to the garage after RACE_STANDIN_SECONDS of real time.
+//   2 "Race"     the race (RaceScene.h): the car built in the garage drives
+//                the level the level manager places, then goes back to the garage.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,14 +14,13 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Math/Vector2.h"
 #include "Scenes/GarageScene.h"
+#include "Scenes/RaceScene.h"
 
 namespace Scenes {
 
 inline constexpr int LOADING_SCENE = 0;
 inline constexpr int GARAGE_SCENE = 1;
 inline constexpr int RACE_SCENE = 2;
-inline constexpr float RACE_STANDIN_SECONDS = 1.5f;
-inline constexpr const char* RACE_STANDIN_TEXT = "The race is not built yet. Back to the garage...";
 
 // What happened in the garage, counted by the garage's own response lists.
 struct PlayCounters {
@@ -33,6 +32,7 @@ struct PlayCounters {
 // The assets of this application run and the counters of the garage.
 struct GameScenes {
     GarageAssets Garage;
+    RaceSceneAssets Race;
     std::shared_ptr<PlayCounters> Counters = std::make_shared<PlayCounters>();
     Vostrel::Scripts::ReferenceValue::BoolRef* IsSoundOn = nullptr;
     Vostrel::Scripts::ReferenceValue::BoolRef* IsHapticsOn = nullptr;
@@ -40,10 +40,31 @@ struct GameScenes {
 
 // The garage the game ships: five levels, the tutorial and the displayed car.
 GarageOptions GameGarageOptions();
+// The race the game ships, on the levels of `levels`.
+RaceSceneOptions GameRaceOptions(RaceLevelsMaker levels = MakeRaceLevels);
+
+// The car's tuning: the base stats and the stats each part level adds, so an
+// empty car and every upgrade make a run (the garage's power bars and the
+// race car read the same stats). An empty car (top speed 47, weight 30) drives
+// at 9.4 and loses 5 in a crash; a car of level-5 parts (132.5, 75) drives at
+// 26.5 and loses 2.
+//
+// A car held at the road's end publishes the speed of one speed-up step from
+// a standstill, target x 0.02 x acceleration (twice that while nitro is on),
+// and the run ends only once that is below 2: with the target capped at
+// GAME_MAX_CAR_SPEED and the acceleration at most 0.8, even the top car
+// publishes 0.96 (1.92 with nitro on).
+inline const CarSystem::CarStat GAME_BASE_STATS{50.0f, 30.0f, 0.6f};
+inline const CarSystem::CarStat GAME_STATS_PER_PART_LEVEL{6.0f, 3.0f, 0.0125f};
+inline const CarSystem::CarStat GAME_MAX_STATS{135.0f, 75.0f, 0.8f};
+constexpr float GAME_MAX_CAR_SPEED = 60.0f;
+constexpr float GAME_MIN_CAR_SPEED = 25.0f;
+constexpr float GAME_ROAD_LENGTH = 200.0f;
 
 // Makes the assets and registers scenes 0, 1 and 2. Call after every
-// application start, before the first scene load.
-GameScenes RegisterGameScenes(Engine::Application& app);
+// application start, before the first scene load. `levels` makes the race's
+// levels (the game's own by default).
+GameScenes RegisterGameScenes(Engine::Application& app, RaceLevelsMaker levels = MakeRaceLevels);
 
 // The screen centres of the garage's buttons (screen pixels, origin bottom left).
 Engine::Vector2 BuyButtonCentre();
@@ -53,7 +74,9 @@ Engine::Vector2 HapticsSwitchCentre();
 
 // Turns the running game's state into lines of what changed since the last
 // call: scene loads, purchases, merges, parts new on the table (with the
-// screen point of where they come to rest), slot levels and the balance.
+// screen point of where they come to rest), slot levels and the balance in
+// the garage; the start of a race ("GO!"), its end (level completed or car
+// stopped), the money earned in it and the balance after it.
 class PlayLog {
 public:
     explicit PlayLog(const GameScenes& scenes) : _scenes(&scenes) {}
@@ -66,6 +89,8 @@ private:
     std::vector<int> _slots;
     long long _balance = -1;
     std::vector<const void*> _parts;
+    int _raceStarts = 0;
+    std::size_t _raceEnds = 0;
 };
 
 }  // namespace Scenes

@@ -3,6 +3,7 @@
 #include "Engine/Core/Transform.h"
 #include "Engine/Render/TrailRenderer.h"
 #include "Scripts/CarSystem/CarController.h"
+#include "Scripts/CarSystem/CarModelRotateController.h"
 
 namespace Scenes {
 
@@ -41,16 +42,40 @@ Engine::SceneBuilder RaceEffectsSceneBuilder(const RaceAssets& race, const RaceE
     Engine::SceneBuilder base = RaceSceneBuilder(race);
     return [base, race, effects](Engine::Scene& s) {
         base(s);
-        const RaceEffectsOptions& o = effects.Options;
-        SceneObject* carObject = s.FindObject("Car");
-        auto* car = carObject->GetComponent<CarSystem::CarController>();
+        BuildRaceEffects(s, race, effects);
+    };
+}
 
-        SceneObject* body = s.CreateObject("CarBody", carObject);
-        SceneObject* pitch = s.CreateObject("CarPitch", body);
-        SceneObject* tilt = s.CreateObject("CarTilt", pitch);
-        tilt->AddComponent<CarFX::CarHitTheObstacleFX>();
-        pitch->AddComponent<CarFX::CarStopFX>()->CarControllerAccess = car;
+void BuildRaceEffects(Engine::Scene& s, const RaceAssets& race, const RaceEffectsAssets& effects) {
+    const RaceEffectsOptions& o = effects.Options;
+    SceneObject* carObject = s.FindObject("Car");
+    auto* car = carObject->GetComponent<CarSystem::CarController>();
 
+    SceneObject* body = nullptr;
+    SceneObject* pitch = nullptr;
+    SceneObject* tilt = nullptr;
+    CarSystem::CarModelRotateController* pose = nullptr;
+    if (o.OnSteering) {
+        body = s.FindObject("CarBody");
+        pose = body ? body->GetComponent<CarSystem::CarModelRotateController>() : nullptr;
+        pitch = s.FindObject("CarPitch");
+        tilt = s.FindObject("CarTilt");
+    }
+    if (!pose || !pitch || !tilt) {
+        body = s.CreateObject("CarBody", carObject);
+        pitch = s.CreateObject("CarPitch", body);
+        tilt = s.CreateObject("CarTilt", pitch);
+        pose = nullptr;
+    }
+    tilt->AddComponent<CarFX::CarHitTheObstacleFX>();
+    pitch->AddComponent<CarFX::CarStopFX>()->CarControllerAccess = car;
+
+    auto* skid = body->AddComponent<CarFX::CarSkidFX>();
+    skid->SkidTrailTemplate = effects.SkidTrail;
+    skid->SmokeParticle = effects.Smoke;
+    if (pose) {
+        skid->SetCarRotateController(pose);
+    } else {
         SceneObject* wheels = s.CreateObject("Wheels", body);
         auto* announcer = body->AddComponent<BackWheelsAnnouncer>();
         announcer->AnnounceAtStart = o.AnnounceWheels;
@@ -60,37 +85,39 @@ Engine::SceneBuilder RaceEffectsSceneBuilder(const RaceAssets& race, const RaceE
             wheel->GetTransform().SetLocalPosition(places[i]);
             if (i >= 2) announcer->BackWheels.emplace_back(wheel);
         }
-        auto* skid = body->AddComponent<CarFX::CarSkidFX>();
-        skid->SkidTrailTemplate = effects.SkidTrail;
-        skid->SmokeParticle = effects.Smoke;
         skid->SetCarRotateController(announcer);
+    }
 
-        SceneObject* exhaust = s.CreateObject("Exhaust", body);
-        exhaust->GetTransform().SetLocalPosition({0.4f, -0.2f, -1.6f});
-        auto* particles = exhaust->AddComponent<Engine::ParticleSystem>();
-        particles->StartLifetime = 0.5f;
-        exhaust->AddComponent<CarFX::ExhaustParticleSetter>()->CarSpeed = race.CurrentCarSpeed;
+    SceneObject* exhaust = s.CreateObject("Exhaust", body);
+    exhaust->GetTransform().SetLocalPosition({0.4f, -0.2f, -1.6f});
+    auto* particles = exhaust->AddComponent<Engine::ParticleSystem>();
+    particles->StartLifetime = 0.5f;
+    if (o.OnSteering) {
+        // Small grey puffs behind the displayed car.
+        particles->StartSize = Engine::ParticleRange{0.25f};
+        particles->StartColor = Engine::Color(0.6f, 0.6f, 0.65f, 0.7f);
+    }
+    exhaust->AddComponent<CarFX::ExhaustParticleSetter>()->CarSpeed = race.CurrentCarSpeed;
 
-        SceneObject* cameraObject = s.CreateObject("FollowCamera");
-        auto* camera = cameraObject->AddComponent<Engine::VirtualCamera>();
-        camera->FollowOffset = o.StartFollowOffset;
-        camera->AimOffset = o.StartAimOffset;
-        camera->SetFollow(&carObject->GetTransform());
-        camera->SetLookAt(&carObject->GetTransform());
-        auto* nosCamera = cameraObject->AddComponent<CameraFX::NosCameraSetter>();
-        nosCamera->TargetFollowOffsetBeforeHitObstacle = o.NosOffsetBeforeHit;
-        nosCamera->TargetFollowOffsetAfterHitObstacle = o.NosOffsetAfterHit;
-        nosCamera->FXDuration = o.FXDuration;
-        nosCamera->IsNosActive = race.IsNosActive;
-        auto* gameCamera = cameraObject->AddComponent<CameraFX::GameCameraSetter>();
-        gameCamera->CameraFollowOffset = o.WallFollowOffset;
-        gameCamera->TrackedObjectOffset = o.WallAimOffset;
-        gameCamera->NosCamera = nosCamera;
+    SceneObject* cameraObject = s.CreateObject("FollowCamera");
+    auto* camera = cameraObject->AddComponent<Engine::VirtualCamera>();
+    camera->FollowOffset = o.StartFollowOffset;
+    camera->AimOffset = o.StartAimOffset;
+    camera->SetFollow(&carObject->GetTransform());
+    camera->SetLookAt(&carObject->GetTransform());
+    auto* nosCamera = cameraObject->AddComponent<CameraFX::NosCameraSetter>();
+    nosCamera->TargetFollowOffsetBeforeHitObstacle = o.NosOffsetBeforeHit;
+    nosCamera->TargetFollowOffsetAfterHitObstacle = o.NosOffsetAfterHit;
+    nosCamera->FXDuration = o.FXDuration;
+    nosCamera->IsNosActive = race.IsNosActive;
+    auto* gameCamera = cameraObject->AddComponent<CameraFX::GameCameraSetter>();
+    gameCamera->CameraFollowOffset = o.WallFollowOffset;
+    gameCamera->TrackedObjectOffset = o.WallAimOffset;
+    gameCamera->NosCamera = nosCamera;
 
-        SceneObject* post = s.CreateObject("PostProcessing");
-        post->AddComponent<Engine::PostProcessVolume>()->Profile = effects.Profile;
-        post->AddComponent<CameraFX::NosPostProcessFX>()->IsNosActive = race.IsNosActive;
-    };
+    SceneObject* post = s.CreateObject("PostProcessing");
+    post->AddComponent<Engine::PostProcessVolume>()->Profile = effects.Profile;
+    post->AddComponent<CameraFX::NosPostProcessFX>()->IsNosActive = race.IsNosActive;
 }
 
 RaceEffects FindRaceEffects(Engine::Application& app) {
@@ -102,6 +129,7 @@ RaceEffects FindRaceEffects(Engine::Application& app) {
             if (SceneObject* o = w.Get()) r.BackWheels.push_back(o);
     }
     r.Skid = app.FindFirst<CarFX::CarSkidFX>();
+    if (!r.Announcer && r.Skid) r.CarBody = &r.Skid->GetTransform();
     r.StopPitch = app.FindFirst<CarFX::CarStopFX>();
     r.Tilt = app.FindFirst<CarFX::CarHitTheObstacleFX>();
     r.Exhaust = app.FindFirst<CarFX::ExhaustParticleSetter>();

@@ -4,10 +4,17 @@
 // skid marks and exhaust; a follow camera with its wall-hit and nitro
 // framings; a post-processing volume pulsed by nitro.
 //
-// Car layout: Car > CarBody (the yawing body, with the skid effect and the
-// stand-in pose controller that announces the back wheels) > CarPitch (the
-// braking pitch) > CarTilt (the obstacle tilt); CarBody > Wheels > four
-// wheels, the back pair last; CarBody > Exhaust (particles and their setter).
+// Car layout, stand-in mode: Car > CarBody (the yawing body, with the skid
+// effect and the stand-in pose controller that announces the back wheels) >
+// CarPitch (the braking pitch) > CarTilt (the obstacle tilt); CarBody >
+// Wheels > four wheels, the back pair last; CarBody > Exhaust (particles and
+// their setter).
+//
+// On the steering hierarchy (OnSteering, a race built with steering and
+// RaceSteeringOptions::WithEffectPivots): the skid effect sits on the real
+// CarBody and listens to its CarModelRotateController, which announces the
+// back wheels of the displayed model; the braking pitch and the tilt sit on
+// the steering's CarPitch and CarTilt pivots; the exhaust on CarBody.
 #include <vector>
 
 #include "Engine/CameraRig/VirtualCamera.h"
@@ -56,6 +63,8 @@ struct RaceEffectsOptions {
     bool WithMotionBlur = true;
     bool WithLensDistortion = true;
     bool AnnounceWheels = true;
+    // Put the car's effects onto the steering's hierarchy (see above).
+    bool OnSteering = false;
 
     Engine::Vector3 StartFollowOffset{0.0f, 4.0f, -8.0f};
     Engine::Vector3 StartAimOffset{0.0f, 0.0f, 0.0f};
@@ -77,6 +86,8 @@ struct RaceEffectsAssets {
 RaceEffectsAssets MakeRaceEffectsAssets(Engine::Application& app, const RaceEffectsOptions& options = {});
 // The race scene with the effects.
 Engine::SceneBuilder RaceEffectsSceneBuilder(const RaceAssets& race, const RaceEffectsAssets& effects);
+// Adds the effects to a race being built (its "Car" object is composed).
+void BuildRaceEffects(Engine::Scene& scene, const RaceAssets& race, const RaceEffectsAssets& effects);
 
 struct RaceEffects {
     Engine::Transform* CarBody = nullptr;

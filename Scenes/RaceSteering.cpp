@@ -47,14 +47,21 @@ SceneObject* BuildBody(Engine::Scene& s, SceneObject* parent, const RaceAssets& 
 
     auto* wheelSets = body->AddComponent<ModelActivator>();
     wheelSets->LevelRef = r.WheelLevel;
-    for (int level = 1; level <= CountOf(a, MergableObjectCategory::Wheel); ++level) {
-        SceneObject* set = s.CreateObject(LevelName("Wheels", level), body);
+    auto wheelSet = [&](const std::string& name, int level) {
+        SceneObject* set = s.CreateObject(name, body);
         for (int w = 0; w < 4; ++w) {
             SceneObject* wheel = s.CreateObject(WHEEL_NAMES[w], set);
             wheel->GetTransform().SetLocalPosition(WheelPlace(bodyLevel, w));
             wheel->AddComponent<Engine::MeshRenderer>(a.WheelMesh, LevelMaterial(a, level));
         }
-        wheelSets->Models.emplace_back(set);
+        return set;
+    };
+    for (int level = 1; level <= CountOf(a, MergableObjectCategory::Wheel); ++level) {
+        wheelSets->Models.emplace_back(wheelSet(LevelName("Wheels", level), level));
+    }
+    if (r.Options.Steering.BareWheelsForEmptySlot) {
+        wheelSets->SetPrimitiveModel = true;
+        wheelSets->PrimitiveModel = wheelSet("BareWheels", ModelActivator::PRIMITIVE_LEVEL);
     }
 
     auto* engines = body->AddComponent<ModelActivator>();
@@ -104,6 +111,8 @@ void BuildRaceSteering(Engine::Scene& s, SceneObject& carObject, CarSystem::CarC
     if (!st.WithSteering) return;
 
     SceneObject* steering = s.CreateObject("CarSteering");
+    auto* missingLevels = steering->AddComponent<MissingPartLevelsAsOne>();
+    for (IntRef* level : {r.WheelLevel, r.EngineLevel}) missingLevels->Levels.emplace_back(level);
     auto* swerve = steering->AddComponent<SwerveInput>();
     swerve->TargetUpdateType = st.SwerveUpdate;
     swerve->ActiveOnStart = true;
@@ -117,7 +126,9 @@ void BuildRaceSteering(Engine::Scene& s, SceneObject& carObject, CarSystem::CarC
     // The display: the pose on the yawing body, the model below it rolling.
     SceneObject* carBody = s.CreateObject("CarBody", &carObject);
     SceneObject* model = s.CreateObject("CarBodyModel", carBody);
-    SceneObject* bodies = s.CreateObject("BodyModels", model);
+    SceneObject* holder = model;
+    if (st.WithEffectPivots) holder = s.CreateObject("CarTilt", s.CreateObject("CarPitch", model));
+    SceneObject* bodies = s.CreateObject("BodyModels", holder);
     auto* bodyActivator = bodies->AddComponent<ModelActivator>();
     bodyActivator->LevelRef = r.BodyLevel;
     for (int level = 1; level <= CountOf(r.Steering.Display, MergableObjectCategory::Body); ++level) {
@@ -141,6 +152,12 @@ void BuildRaceSteering(Engine::Scene& s, SceneObject& carObject, CarSystem::CarC
     completed->Response.Add(pose, &CarModelRotateController::LevelCompleted);
     Listen(s, "SteerOffOnLevelCompleted", r.LevelCompleted, movement, &CarSwerveMovement::Activity, false);
     Listen(s, "SteerOffOnCarStopped", r.CarStopped, movement, &CarSwerveMovement::Activity, false);
+}
+
+void MissingPartLevelsAsOne::OnFirstFrame() {
+    for (const auto& handle : Levels) {
+        if (IntRef* level = handle.Get(); level && level->Value() == 0) level->SetValue(1);
+    }
 }
 
 RaceSteering FindRaceSteering(Engine::Application& app) {

@@ -7,6 +7,7 @@
 // Hierarchy added under the race's "Car" object:
 //   CarBody                   the pose (CarModelRotateController): yaws
 //     CarBodyModel            the model that rolls
+//       (CarPitch > CarTilt     with WithEffectPivots)
 //       BodyModels            the body activator: Body01..Body0n, "Frame" at level -1
 //         Body0k / Frame      the wheel set activator, then the engine activator
 //           Wheels01..0n      WheelFL, WheelFR, WheelRL, WheelRR
@@ -29,6 +30,7 @@
 #include "Scripts/CarSystem/ModelActivator.h"
 #include "Scenes/GarageCarDisplay.h"
 #include "Vostrel/Scripts/InputHelpers/SwerveInput.h"
+#include "Vostrel/Scripts/ReferenceValue/IntRef.h"
 
 namespace Scenes {
 
@@ -54,6 +56,26 @@ struct RaceSteeringOptions {
     float RotateSpeedPerLevel = 1.0f;
     float MinSwerveSpeed = 2.0f;
     float MaxYAngle = 20.0f;
+
+    // Two pivots between the rolling model and the body models, "CarPitch"
+    // and "CarTilt" below it, for the car's braking pitch and obstacle tilt.
+    bool WithEffectPivots = false;
+    // An empty wheel slot (level -1) shows a set of bare wheels ("BareWheels"),
+    // so the car still rolls on four wheels that the pose and the skid marks find.
+    bool BareWheelsForEmptySlot = false;
+};
+
+// Before its first frame, writes 1 into each of Levels that holds 0 (a part
+// level that was never saved), as the model activators themselves do. It runs
+// before them, so a body model shown for level 1 finds its wheel set's and
+// engine's levels already in place and shows them in the same frame, in time
+// for the pose's wheel lookup.
+class MissingPartLevelsAsOne : public Engine::Component {
+public:
+    std::vector<Engine::Handle<Vostrel::Scripts::ReferenceValue::IntRef>> Levels;
+
+protected:
+    void OnFirstFrame() override;
 };
 
 struct RaceSteeringAssets {

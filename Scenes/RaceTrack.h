@@ -48,13 +48,13 @@ struct RaceOptions {
 
     float RoadLength = 600.0f;
     float RoadHalfWidth = 5.0f;
+    // Off: the scene has no road of its own (the race's level brings one).
+    bool WithRoad = true;
     float CarStartZ = 0.0f;
     Engine::Vector3 CarSize{1.6f, 1.0f, 3.0f};
     float CarMass = 1000.0f;
     // Gap between the car's underside and the road.
     float CarClearance = 0.05f;
-    // Without the road, for scenes whose level brings its own.
-    bool WithRoad = true;
     bool WithBarrier = true;
     float BarrierZ = 500.0f;
 

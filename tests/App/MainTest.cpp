@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -173,18 +175,94 @@ TEST_F(MainTest, MissingScriptFileExitsWithTwo) {
     EXPECT_EQ(run.Err, "merge-racer: --script: cannot read " + script.string() + "\n");
 }
 
-TEST_F(MainTest, GarageDemoPrintsWhatHappened) {
-    const ProgramRun run = Start({"--headless", "--seed", "1", "--frames", "0", "--data-dir", Data.string(), "--script",
-                                  MERGE_RACER_SOURCE_DIR "/scripts/garage-demo.txt"});
-    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+// The save files of a data folder (name and bytes), without the lock and the analytics log.
+std::map<std::string, std::string> SaveFilesIn(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name == ".merge-racer.lock" || name == "analytics.jsonl") continue;
+        files[name] = ReadBytes(entry.path());
+    }
+    return files;
+}
+
+// Finds `lines` in order in `out`, each after "merge-racer: ".
+::testing::AssertionResult PrintedInOrder(const std::string& out, const std::vector<std::string>& lines) {
     std::size_t at = 0;
-    for (const char* line :
-         {"scene 0 (Loading) loaded", "scene 2 (Race) loaded", "scene 1 (Garage) loaded", "balance 100",
-          "bought part 1", "balance 0", "merged two parts", "part Wheel level 2 on the table",
-          "slots: Body empty Engine empty Wheel level 2", "scene 2 (Race) loaded", "scene 1 (Garage) loaded", "quit"}) {
-        const std::size_t found = run.Out.find(std::string("merge-racer: ") + line, at);
-        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << run.Out;
+    for (const std::string& line : lines) {
+        const std::size_t found = out.find("merge-racer: " + line, at);
+        if (found == std::string::npos) return ::testing::AssertionFailure() << "missing in order: " << line << "\n" << out;
         at = found;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// What the run printed after its first line (which names the data folder).
+std::string AfterFirstLine(const std::string& out) { return out.substr(out.find('\n') + 1); }
+
+TEST_F(MainTest, TheDemoPlaysTheSameTwiceSavesSoundFilesAndASecondStartGoesOnFromThem) {
+    const fs::path first = Temp.Path() / "first";
+    const fs::path second = Temp.Path() / "second";
+    auto play = [&](const fs::path& data) {
+        return Start({"--headless", "--seed", "1", "--frames", "0", "--data-dir", data.string(), "--script",
+                      MERGE_RACER_SOURCE_DIR "/scripts/demo.txt"});
+    };
+    const ProgramRun one = play(first);
+    const ProgramRun two = play(second);
+    ASSERT_EQ(one.ExitCode, 0) << one.Err;
+    ASSERT_EQ(two.ExitCode, 0) << two.Err;
+    EXPECT_EQ(AfterFirstLine(one.Out), AfterFirstLine(two.Out));
+    const std::map<std::string, std::string> saved = SaveFilesIn(first);
+    EXPECT_EQ(saved, SaveFilesIn(second));
+    EXPECT_EQ(ReadBytes(first / "analytics.jsonl"), ReadBytes(second / "analytics.jsonl"));
+
+    // A new player starts with the race tutorial.
+    EXPECT_TRUE(PrintedInOrder(one.Out, {"scene 0 (Loading) loaded", "scene 2 (Race) loaded",
+                                         "race level 1 started: GO!"}));
+    EXPECT_NE(ReadBytes(first / "analytics.jsonl").find(R"({"event":"level_started","level":1})"), std::string::npos);
+
+    // Every save file is a known key holding a byte-order mark and one compact JSON value.
+    const std::vector<std::string> known = {
+        "Balance_Money", "CurrentLevel", "IsBonusLevel", "IsRaceSceneTutorialComplete",
+        "IsMergeSceneTutorialComplete", "BuyObjectCostData", "MergeAreaObjList", "Body_Level_", "Wheel_Level_",
+        "Engine_Level_", "ObjSpawnData0", "ObjSpawnData1", "IsSoundOn", "IsHapticsOn"};
+    ASSERT_TRUE(saved.count("Balance_Money")) << one.Out;
+    for (const auto& [name, bytes] : saved) {
+        EXPECT_NE(std::find(known.begin(), known.end(), name), known.end()) << name;
+        EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u) << name;
+        EXPECT_GT(bytes.size(), 3u) << name;
+        EXPECT_EQ(bytes.find_first_of(" \n"), std::string::npos) << name;
+    }
+    // The balance saved is the one the last race left (nothing is spent after it).
+    const std::size_t after = one.Out.rfind("balance after the race ");
+    const std::string lastBalance =
+        after == std::string::npos ? "0" : one.Out.substr(after + 23, one.Out.find('\n', after) - after - 23);
+    EXPECT_EQ(saved.at("Balance_Money"), "\xEF\xBB\xBF" + lastBalance);
+
+    // Where the race levels end their road, the demo goes on through the whole
+    // loop: the garage tutorial, a race, parts of every kind into the slots, and
+    // the race of the complete car.
+    const bool raceEnds = one.Out.find("merge-racer: level 1 completed") != std::string::npos;
+    if (raceEnds) {
+        EXPECT_TRUE(PrintedInOrder(
+            one.Out, {"level 1 completed", "money earned in the race", "scene 1 (Garage) loaded", "bought part 1",
+                      "merged two parts", "slots: Body empty Engine empty Wheel level 2", "scene 2 (Race) loaded",
+                      "race level 2 started: GO!", "level 2 completed", "scene 1 (Garage) loaded", "bought part 2",
+                      "scene 2 (Race) loaded", "race level 3 started: GO!", "level 3 completed",
+                      "balance after the race", "scene 1 (Garage) loaded", "quit"}));
+        EXPECT_EQ(saved.at("IsRaceSceneTutorialComplete"), "\xEF\xBB\xBFtrue");
+        EXPECT_EQ(saved.at("IsMergeSceneTutorialComplete"), "\xEF\xBB\xBFtrue");
+    }
+
+    // A second start on the same folder goes on where the first left off.
+    const ProgramRun again = Start({"--headless", "--seed", "1", "--frames", "120", "--data-dir", first.string()});
+    ASSERT_EQ(again.ExitCode, 0) << again.Err;
+    EXPECT_TRUE(PrintedInOrder(again.Out, {"scene 0 (Loading) loaded", raceEnds ? "scene 1 (Garage) loaded"
+                                                                                : "scene 2 (Race) loaded"}));
+    const std::map<std::string, std::string> restored = SaveFilesIn(first);
+    for (const char* key : {"Balance_Money", "Body_Level_", "Wheel_Level_", "Engine_Level_", "CurrentLevel",
+                            "MergeAreaObjList", "BuyObjectCostData"}) {
+        EXPECT_EQ(restored.count(key) ? restored.at(key) : "", saved.count(key) ? saved.at(key) : "") << key;
     }
 }
 
@@ -194,7 +272,7 @@ TEST_F(MainTest, HelpAndVersionPrintAndExitWithZero) {
     EXPECT_NE(help.Out.find("--script FILE"), std::string::npos) << help.Out;
     const ProgramRun version = Start({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
-    EXPECT_EQ(version.Out.rfind("merge-racer ", 0), 0u) << version.Out;
+    EXPECT_EQ(version.Out, "merge-racer 0.14\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The shipped scenes played from a fresh data folder with the garage demo
-// script, as a new player would, then started again on the same folder.
+// The shipped scenes played from a fresh data folder with the demo script, as
+// a new player would (on stand-in race levels that end and pay), then started
+// again on the same folder.
 #include "Scenes/GameScenes.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "Engine/Save/SaveStore.h"
 #include "Scripts/Tutorial/MergeSceneTutorial.h"
 #include "Support/AppFixture.h"
+#include "Support/RaceTestLevels.h"
 #include "Vostrel/Scripts/Audio/AudioManager.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
 #include "Vostrel/VostrelHaptics/Scripts/Haptics.h"
@@ -25,7 +27,8 @@ using PhysicsMergeSystem::MergableObjectCategory;
 class GameScenesTest : public TestSupport::AppFixture {
 protected:
     void StartGame() {
-        Scenes = std::make_unique<::Scenes::GameScenes>(::Scenes::RegisterGameScenes(App()));
+        Scenes = std::make_unique<::Scenes::GameScenes>(
+            ::Scenes::RegisterGameScenes(App(), TestSupport::RaceTestLevels(DemoLevel())));
         Log = std::make_unique<::Scenes::PlayLog>(*Scenes);
         App().LoadSceneNow(::Scenes::LOADING_SCENE);
         Poll();
@@ -70,58 +73,92 @@ protected:
         return out;
     }
 
+    // A level that pays for a few parts on the way to its finish.
+    static TestSupport::RaceTestLevel DemoLevel() {
+        TestSupport::RaceTestLevel level;
+        level.MoneyZ = {20.0f, 35.0f, 50.0f, 65.0f};
+        level.MoneyProfit = 300;
+        return level;
+    }
+    void SkipRaceTutorial() { App().Saves().SaveBool("IsRaceSceneTutorialComplete", true); }
+    void PlayUntilGarage(float seconds) {
+        for (float t = 0.0f; t < seconds; t += FRAME) {
+            if (App().ActiveScene() && App().ActiveScene()->Name() == "Garage") break;
+            Frame();
+        }
+        Frame();
+    }
+
     std::unique_ptr<::Scenes::GameScenes> Scenes;
     std::unique_ptr<::Scenes::PlayLog> Log;
     std::vector<std::string> Lines;
 };
 
-TEST_F(GameScenesTest, FreshStartGoesFromLoadingThroughTheRaceStandInToTheGarageTutorial) {
+TEST_F(GameScenesTest, FreshStartGoesFromLoadingThroughTheTutorialRaceToTheGarageTutorial) {
     StartGame();
-    PlaySeconds(::Scenes::RACE_STANDIN_SECONDS + 0.5f);
+    PlayUntilGarage(40.0f);
     ASSERT_NE(App().ActiveScene(), nullptr);
     EXPECT_EQ(App().ActiveScene()->Name(), "Garage");
     EXPECT_EQ(AllLines().substr(0, AllLines().find("car slots")),
-              "scene 0 (Loading) loaded\nscene 2 (Race) loaded\nscene 1 (Garage) loaded\n");
+              "scene 0 (Loading) loaded\nscene 2 (Race) loaded\nrace level 1 started: GO!\nlevel 1 completed\n"
+              "money earned in the race 1200\nbalance after the race 1200\nscene 1 (Garage) loaded\n");
     EXPECT_TRUE(Scenes->Garage.IsMergeTutorialActive->Value());
-    // The tutorial's free wheel and the money for one part.
+    // The tutorial's free wheel; the race's money pays for more than one part.
     EXPECT_EQ(::Scenes::TableContents(Scenes->Garage), (std::vector<std::pair<std::string, int>>{{"Wheel", 1}}));
-    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 100);
+    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 1200);
 }
 
-TEST_F(GameScenesTest, TheDemoScriptPlaysTheTutorialSavesEverythingAndASecondStartRestoresIt) {
+TEST_F(GameScenesTest, TheDemoScriptPlaysTheWholeLoopSavesEverythingAndASecondStartRestoresIt) {
     StartGame();
-    PlayScript(MERGE_RACER_SOURCE_DIR "/scripts/garage-demo.txt");
-    EXPECT_EQ(Scenes->Counters->Purchases, 1) << AllLines();
-    EXPECT_EQ(Scenes->Counters->Merges, 1) << AllLines();
-    EXPECT_TRUE(Printed("slots: Body empty Engine empty Wheel level 2")) << AllLines();
-    EXPECT_EQ(App().ActiveScene()->Name(), "Garage");
+    PlayScript(MERGE_RACER_SOURCE_DIR "/scripts/demo.txt");
+    EXPECT_EQ(App().ActiveScene()->Name(), "Garage") << AllLines();
+    // The race tutorial, the race that ends the garage tutorial, the race of the complete car.
+    EXPECT_EQ(Scenes->Race.Record->Started, 3) << AllLines();
+    ASSERT_EQ(Scenes->Race.Record->Ends.size(), 3u) << AllLines();
+    for (const auto& end : Scenes->Race.Record->Ends) EXPECT_TRUE(end.Completed) << AllLines();
+    EXPECT_GE(Scenes->Counters->Purchases, 3) << AllLines();
+    EXPECT_GE(Scenes->Counters->Merges, 1) << AllLines();
+    for (MergableObjectCategory c : {MergableObjectCategory::Body, MergableObjectCategory::Engine,
+                                     MergableObjectCategory::Wheel}) {
+        EXPECT_GE(SlotLevel(c), 1) << AllLines();
+    }
     EXPECT_FALSE(Scenes->Garage.IsMergeTutorialActive->Value());
+    const long long balance = Vostrel::Scripts::Manager::BalanceManager::CurrentBalance();
+    EXPECT_TRUE(Printed("balance after the race " + std::to_string(balance))) << AllLines();
+    const auto table = ::Scenes::TableContents(Scenes->Garage);
+    const int body = SlotLevel(MergableObjectCategory::Body);
+    const int wheel = SlotLevel(MergableObjectCategory::Wheel);
+    const int engine = SlotLevel(MergableObjectCategory::Engine);
     App().Quit();
 
     // Every save file, as the next start reads it.
     const Engine::SaveStore& saves = App().Saves();
+    EXPECT_TRUE(saves.LoadBool("IsRaceSceneTutorialComplete", false));
     EXPECT_TRUE(saves.LoadBool(Tutorial::MergeSceneTutorial::IS_MERGE_SCENE_TUTORIAL_COMPLETE, false));
-    EXPECT_EQ(saves.LoadInt(Vostrel::Scripts::Manager::BalanceManager::BALANCE_SAVE_KEY, -1), 0);
-    EXPECT_EQ(saves.LoadInt("CurrentLevel", -1), Tutorial::MergeSceneTutorial::TUTORIAL_LEVEL);
-    EXPECT_EQ(SavedText("Wheel_Level_"), R"({"Category":"Wheel","Level":2})");
-    EXPECT_EQ(SavedText("MergeAreaObjList"), "[]");
-    EXPECT_EQ(SavedText("BuyObjectCostData"), "2");
-    EXPECT_FALSE(saves.HasKey("Body_Level_"));
-    EXPECT_FALSE(saves.HasKey("Engine_Level_"));
-    EXPECT_FALSE(saves.HasKey("IsRaceSceneTutorialComplete"));
+    EXPECT_EQ(saves.LoadInt(Vostrel::Scripts::Manager::BalanceManager::BALANCE_SAVE_KEY, -1), balance);
+    // The merge tutorial keeps the level the race tutorial reached; two races follow it.
+    EXPECT_EQ(saves.LoadInt("CurrentLevel", -1), Tutorial::MergeSceneTutorial::TUTORIAL_LEVEL + 2);
+    EXPECT_FALSE(saves.HasKey("IsBonusLevel"));
+    EXPECT_EQ(SavedText("Body_Level_"), R"({"Category":"Body","Level":)" + std::to_string(body) + "}");
+    EXPECT_EQ(SavedText("Wheel_Level_"), R"({"Category":"Wheel","Level":)" + std::to_string(wheel) + "}");
+    EXPECT_EQ(SavedText("Engine_Level_"), R"({"Category":"Engine","Level":)" + std::to_string(engine) + "}");
+    EXPECT_EQ(SavedText("BuyObjectCostData"), std::to_string(Scenes->Counters->Purchases + 1));
+    EXPECT_TRUE(saves.HasKey("MergeAreaObjList"));
 
     RestartApp();
     Lines.clear();
     StartGame();
-    PlaySeconds(::Scenes::RACE_STANDIN_SECONDS + 0.5f);
+    Frame();
+    Frame();
+    Frame();
     EXPECT_EQ(App().ActiveScene()->Name(), "Garage");
     EXPECT_FALSE(Scenes->Garage.IsMergeTutorialActive->Value());
     EXPECT_EQ(App().FindFirst<Tutorial::MergeSceneTutorial>(), nullptr);
-    EXPECT_EQ(SlotLevel(MergableObjectCategory::Wheel), 2);
-    EXPECT_EQ(SlotLevel(MergableObjectCategory::Body), -1);
-    EXPECT_EQ(SlotLevel(MergableObjectCategory::Engine), -1);
-    EXPECT_TRUE(::Scenes::TableContents(Scenes->Garage).empty());
-    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 0);
+    EXPECT_EQ(SlotLevel(MergableObjectCategory::Body), body);
+    EXPECT_EQ(SlotLevel(MergableObjectCategory::Wheel), wheel);
+    EXPECT_EQ(SlotLevel(MergableObjectCategory::Engine), engine);
+    EXPECT_EQ(::Scenes::TableContents(Scenes->Garage), table);
+    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), balance);
 }
 
 bool SoundMuted() {
@@ -134,8 +171,9 @@ bool SoundMuted() {
 }
 
 TEST_F(GameScenesTest, SettingsSwitchesTurnSoundAndHapticsOffAndOnAndAreKeptForTheNextStart) {
+    SkipRaceTutorial();
     StartGame();
-    PlaySeconds(::Scenes::RACE_STANDIN_SECONDS + 0.5f);
+    PlaySeconds(0.5f);
     ASSERT_EQ(App().ActiveScene()->Name(), "Garage");
     EXPECT_FALSE(SoundMuted());
     EXPECT_TRUE(VostrelHaptics::Scripts::Haptics::IsActive());
@@ -153,7 +191,7 @@ TEST_F(GameScenesTest, SettingsSwitchesTurnSoundAndHapticsOffAndOnAndAreKeptForT
 
     RestartApp();
     StartGame();
-    PlaySeconds(::Scenes::RACE_STANDIN_SECONDS + 0.5f);
+    PlaySeconds(0.5f);
     ASSERT_EQ(App().ActiveScene()->Name(), "Garage");
     EXPECT_TRUE(SoundMuted());
     EXPECT_FALSE(VostrelHaptics::Scripts::Haptics::IsActive());

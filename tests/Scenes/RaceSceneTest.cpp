@@ -1,0 +1,338 @@
+// The game's race scene on stand-in levels: the car from the saved slots, the
+// count-down, steering, the answers to the level's events and the end of the
+// run with the way back to the garage.
+#include "Scenes/RaceScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Transform.h"
+#include "Engine/Input/ScriptedPointer.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/RenderSettings.h"
+#include "Engine/Render/TrailRenderer.h"
+#include "Engine/Save/SaveStore.h"
+#include "Scenes/GameScenes.h"
+#include "Support/AppFixture.h"
+#include "Support/RaceTestLevels.h"
+#include "Vostrel/Scripts/Audio/AudioManager.h"
+#include "Vostrel/Scripts/Manager/BalanceManager.h"
+
+namespace {
+
+using Scenes::RaceRun;
+using TestSupport::RaceTestLevel;
+
+constexpr const char* RACE_TUTORIAL_KEY = "IsRaceSceneTutorialComplete";
+constexpr int LEAVE_MISSING = 0;
+
+class RaceSceneTest : public TestSupport::AppFixture {
+protected:
+    // Saves the slots (LEAVE_MISSING: no record at all) and loads the race.
+    void StartRace(const RaceTestLevel& level = {}, int body = 1, int wheel = 1, int engine = 1) {
+        Game = std::make_unique<Scenes::GameScenes>(Scenes::RegisterGameScenes(App(), TestSupport::RaceTestLevels(level)));
+        if (body != LEAVE_MISSING || wheel != LEAVE_MISSING || engine != LEAVE_MISSING) {
+            Scenes::SaveRaceCar(body, wheel, engine);
+        }
+        App().LoadSceneNow(Scenes::RACE_SCENE);
+        R = Scenes::FindRaceRun(App());
+    }
+    Engine::Vector3 CarPosition() const { return R.Crash.Base.Car->GetTransform().Position(); }
+    float CarSpeed() const { return R.Crash.Base.CarBody->Velocity().z; }
+    std::string SceneName() { return App().ActiveScene() ? App().ActiveScene()->Name() : std::string(); }
+    std::string Analytics() const {
+        std::ifstream in(DataFolder() / "analytics.jsonl");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static std::string ShownName(const CarSystem::ModelActivator* activator) {
+        const Engine::SceneObject* shown = activator ? activator->GetActiveModel() : nullptr;
+        return shown ? shown->Name() : "none";
+    }
+    void RunUntilScene(const std::string& name, float seconds) {
+        for (float t = 0.0f; t < seconds && SceneName() != name; t += FRAME) RunFrames(1);
+    }
+
+    std::unique_ptr<Scenes::GameScenes> Game;
+    RaceRun R;
+};
+
+struct CarCase {
+    const char* Name;
+    int Body, Wheel, Engine;
+    float TopSpeed;
+    const char* BodyModel;
+    const char* WheelSet;
+    // A frame without a body has no pose tuning of its own (the race button
+    // never lets such a car race; it still drives).
+    std::vector<std::string> Errors;
+};
+
+void PrintTo(const CarCase& c, std::ostream* out) { *out << c.Name; }
+
+class RaceSceneCarTest : public RaceSceneTest, public ::testing::WithParamInterface<CarCase> {};
+
+TEST_P(RaceSceneCarTest, TheCarComesFromTheSavedSlotsWithTheGaragesStatsAndModels) {
+    const CarCase& c = GetParam();
+    StartRace({}, c.Body, c.Wheel, c.Engine);
+    RunFrames(3);
+    ASSERT_NE(R.Crash.Base.Car, nullptr);
+    // The race car reads the garage's own stat asset: what its power bars show.
+    EXPECT_EQ(R.Crash.Base.Car->CarStat.Get(), Game->Garage.CarStats);
+    EXPECT_NEAR(R.Crash.Base.Car->GetTopSpeed(), c.TopSpeed, 1e-3f);
+    EXPECT_NEAR(Game->Garage.CarStats->Value().TopSpeed, c.TopSpeed, 1e-3f);
+    EXPECT_NEAR(R.Crash.Base.Car->GetTargetSpeed(), c.TopSpeed * 0.2f, 1e-3f);
+    ASSERT_NE(R.Steering.Body, nullptr);
+    EXPECT_EQ(ShownName(R.Steering.Body), c.BodyModel);
+    const Engine::SceneObject* body = R.Steering.Body->GetActiveModel();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(ShownName(CarSystem::ModelActivator::PartActivatorsOf(*body).front()), c.WheelSet);
+    // Drawn with the garage's own car meshes.
+    const auto* renderer = body->GetComponent<Engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const Scenes::CarDisplayAssets& display = Game->Garage.CarDisplay;
+    EXPECT_EQ(renderer->SharedMesh.Get(), body->Name() == "Frame" ? display.FrameMesh : display.BodyMesh);
+    // The pose found the shown wheels and announced them to the skid marks.
+    EXPECT_EQ(R.Steering.Pose->BackWheels().size(), 2u);
+    EXPECT_EQ(Logs().Texts(Engine::LogLevel::Error), c.Errors);
+}
+
+// Top speed: 50 + 6 x the part levels - 0.1 x (30 + 3 x the part levels), at least 25.
+INSTANTIATE_TEST_SUITE_P(Cars, RaceSceneCarTest,
+                         ::testing::Values(CarCase{"NeverSaved", LEAVE_MISSING, LEAVE_MISSING, LEAVE_MISSING, 47.0f,
+                                                   "Body01", "Wheels01", {}},
+                                           CarCase{"EmptySlots", -1, -1, -1, 47.0f, "Frame", "BareWheels",
+                                                   {"CarModelRotateController: the body level has no tuning of its "
+                                                    "own; the nearest level's is used"}},
+                                           CarCase{"LevelOne", 1, 1, 1, 64.1f, "Body01", "Wheels01", {}},
+                                           CarCase{"Mixed", 2, 1, 2, 75.5f, "Body02", "Wheels01", {}}),
+                         [](const ::testing::TestParamInfo<CarCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(RaceSceneTest, TheCountDownStartsTheCarAtGo) {
+    StartRace();
+    RunSeconds(0.5f);
+    ASSERT_NE(R.CountDownText, nullptr);
+    EXPECT_EQ(R.CountDownText->Text(), "3");
+    RunSeconds(2.0f);
+    EXPECT_EQ(R.CountDownText->Text(), "1");
+    EXPECT_EQ(CarSpeed(), 0.0f);
+    EXPECT_EQ(CarPosition().z, 0.0f);
+    EXPECT_EQ(Analytics().find("level_started"), std::string::npos);
+
+    RunSeconds(0.6f);
+    EXPECT_EQ(R.CountDownText->Text(), "GO!");
+    EXPECT_GT(CarSpeed(), 0.0f);
+    EXPECT_NE(Analytics().find(R"({"event":"level_started","level":1})"), std::string::npos) << Analytics();
+    RunSeconds(2.0f);
+    EXPECT_GT(CarPosition().z, 5.0f);
+    EXPECT_EQ(R.SpeedText->Text(), std::to_string(static_cast<int>(std::lround(CarSpeed() * 2.0f))) + " Mph");
+    EXPECT_EQ(Game->Race.Record->Started, 1);
+}
+
+TEST_F(RaceSceneTest, ASwipeSteersTheCarAndTurnsItIntoASkid) {
+    StartRace();
+    RunSeconds(3.5f);
+    const float before = CarPosition().x;
+    Engine::ScriptedPointer::Press({621.0f, 800.0f});
+    Engine::ScriptedPointer::DragTo({1021.0f, 800.0f}, 12);
+    Engine::ScriptedPointer::Wait(6);
+    Engine::ScriptedPointer::Release();
+    while (Engine::ScriptedPointer::PendingFrames() > 0) RunFrames(1);
+    EXPECT_GT(CarPosition().x, before + 1.0f);
+    // The yawing body drew skid marks at its shown back wheels.
+    EXPECT_FALSE(App().FindAll<Engine::TrailRenderer>().empty());
+    RunSeconds(2.0f);
+    EXPECT_LE(CarPosition().x, Game->Race.Options.Crash.Race.Steering.MaxXPosition + 1e-3f);
+}
+
+// Whether a pooled sound source is playing `clip`.
+bool Playing(const Engine::AudioClip* clip) {
+    auto* audio = Vostrel::Scripts::Audio::AudioManager::Instance();
+    if (!audio) return false;
+    for (const auto& source : audio->Sources()) {
+        if (source.Get() && source->Clip() == clip && source->IsPlaying()) return true;
+    }
+    return false;
+}
+
+float Pitch(const Engine::SceneObject* o) {
+    const float x = o->GetTransform().LocalEulerAngles().x;
+    return x > 180.0f ? x - 360.0f : x;
+}
+
+TEST_F(RaceSceneTest, TheCountDownSoundPlaysAtTheStart) {
+    StartRace();
+    RunFrames(2);
+    EXPECT_TRUE(Playing(Game->Race.Sounds.CountDown));
+}
+
+TEST_F(RaceSceneTest, AWallHitTiltsTheCarReframesTheCameraPlaysTheCrashAndSpawnsABadge) {
+    StartRace();
+    RunSeconds(3.5f);
+    ASSERT_NE(R.Effects.Camera, nullptr);
+    Game->Race.Crash.WallHit->Raise();
+    RunSeconds(0.05f);
+    EXPECT_LT(Pitch(App().ActiveScene()->FindObject("CarTilt")), -0.5f);
+    EXPECT_TRUE(Playing(Game->Race.Sounds.Crash));
+    RunSeconds(1.0f);
+    EXPECT_EQ(R.Effects.Camera->FollowOffset, Game->Race.Options.Effects.WallFollowOffset);
+    EXPECT_EQ(R.Badges->GetTransform().ChildCount(), 1);
+}
+
+TEST_F(RaceSceneTest, ANitroPickUpSpeedsTheCarUpAndPulsesTheCameraAndThePicture) {
+    StartRace();
+    RunSeconds(3.5f);
+    Game->Race.Crash.NosCollected->Raise();
+    RunSeconds(0.2f);
+    EXPECT_TRUE(Game->Race.Crash.Race.IsNosActive->Value());
+    EXPECT_NEAR(R.Crash.Base.Car->GetTargetSpeed(), 64.1f * 0.4f, 1e-3f);
+    EXPECT_TRUE(Playing(Game->Race.Sounds.Pickup));
+    EXPECT_GT(Game->Race.Effects.Profile->GetMotionBlur()->Intensity, 0.0f);
+    EXPECT_EQ(R.Effects.Camera->FollowOffset, Game->Race.Options.Effects.NosOffsetBeforeHit);
+}
+
+TEST_F(RaceSceneTest, AGateOfTheLevelTakesSpeedAndTiltsTheCar) {
+    RaceTestLevel level;
+    level.GateZ = {25.0f};
+    StartRace(level);
+    for (float t = 0.0f; t < 10.0f && CarPosition().z < 15.0f; t += FRAME) RunFrames(1);
+    const float before = CarSpeed();
+    float slowest = before;
+    float tilt = 0.0f;
+    for (float t = 0.0f; t < 3.0f && CarPosition().z < 30.0f; t += FRAME) {
+        RunFrames(1);
+        slowest = std::min(slowest, CarSpeed());
+        tilt = std::min(tilt, Pitch(App().ActiveScene()->FindObject("CarTilt")));
+    }
+    // The crash takes 3.85 of the level-1 car's speed (5 x 30 / its weight of 39).
+    EXPECT_LT(slowest, before - 2.0f);
+    EXPECT_LT(tilt, -0.5f);
+}
+
+struct TuningCase {
+    const char* Name;
+    int Level;  // of all three parts; -1: empty slots
+};
+
+void PrintTo(const TuningCase& c, std::ostream* out) { *out << c.Name; }
+
+class RaceSceneTuningTest : public RaceSceneTest, public ::testing::WithParamInterface<TuningCase> {};
+
+TEST_P(RaceSceneTuningTest, TheCarCrashesThroughThreeGatesToTheFinishAndStopsAtTheRoadsEnd) {
+    RaceTestLevel level;
+    level.GateZ = {20.0f, 40.0f, 60.0f};
+    // Nitro just before the end: the car reaches the road's end at its highest target.
+    level.NosZ = {70.0f, 72.0f};
+    level.FinishZ = 80.0f;
+    level.EndZ = 100.0f;
+    StartRace(level, GetParam().Level, GetParam().Level, GetParam().Level);
+    for (float t = 0.0f; t < 60.0f && Game->Race.Record->Ends.empty(); t += FRAME) RunFrames(1);
+    ASSERT_EQ(Game->Race.Record->Ends.size(), 1u) << "car at z " << CarPosition().z << " speed " << CarSpeed()
+                                                  << " published " << Game->Race.Crash.Race.CurrentCarSpeed->Value();
+    EXPECT_TRUE(Game->Race.Record->Ends[0].Completed) << "stopped at z " << CarPosition().z;
+    EXPECT_GT(CarPosition().z, 80.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, RaceSceneTuningTest,
+                         ::testing::Values(TuningCase{"EmptySlots", -1}, TuningCase{"LevelOneParts", 1},
+                                           TuningCase{"LevelTwoParts", 2}, TuningCase{"TopParts", 5}),
+                         [](const ::testing::TestParamInfo<TuningCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(RaceSceneTest, TheSkyIsTheCurrentLevels) {
+    RaceTestLevel level;
+    level.SkyFogs = {Engine::Color(1.0f, 0.0f, 0.0f, 1.0f), Engine::Color(0.0f, 0.0f, 1.0f, 1.0f)};
+    App().Saves().SaveInt("CurrentLevel", 4);
+    StartRace(level);
+    RunFrames(2);
+    EXPECT_EQ(Engine::RenderSettings::FogColor(), Engine::Color(0.0f, 0.0f, 1.0f, 1.0f));
+}
+
+TEST_F(RaceSceneTest, TheCarStopsWithABrakingPitchAtTheEndOfTheRun) {
+    StartRace();
+    for (float t = 0.0f; t < 40.0f && Game->Race.Record->Ends.empty(); t += FRAME) RunFrames(1);
+    ASSERT_EQ(Game->Race.Record->Ends.size(), 1u);
+    RunSeconds(0.5f);
+    EXPECT_GT(Pitch(App().ActiveScene()->FindObject("CarPitch")), 1.0f);
+}
+
+TEST_F(RaceSceneTest, PickUpsAddToTheBalanceAndTheRaceShowsWhatWasEarned) {
+    RaceTestLevel level;
+    level.MoneyZ = {20.0f, 40.0f};
+    level.MoneyProfit = 25;
+    StartRace(level);
+    RunSeconds(12.0f);
+    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 50);
+    ASSERT_NE(R.Earnings, nullptr);
+    EXPECT_EQ(R.Earnings->Earned(), 50);
+    EXPECT_EQ(R.Earnings->Text.Get()->Text(), "+50");
+}
+
+struct EndCase {
+    const char* Name;
+    bool WithFinish;
+    const char* Report;
+    bool LevelSaved;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.Name; }
+
+class RaceSceneEndTest : public RaceSceneTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RaceSceneEndTest, TheRunEndsAtTheRoadsEndAndGoesBackToTheGarageWithTheBalanceSaved) {
+    RaceTestLevel level;
+    level.WithFinish = GetParam().WithFinish;
+    level.MoneyZ = {30.0f};
+    level.MoneyProfit = 40;
+    StartRace(level);
+    ASSERT_NE(R.SwipeHint, nullptr);
+    EXPECT_TRUE(R.SwipeHint->ActiveInHierarchy());
+    EXPECT_TRUE(Game->Race.IsTutorialActive->Value());
+
+    for (float t = 0.0f; t < 40.0f && Game->Race.Record->Ends.empty(); t += FRAME) RunFrames(1);
+    ASSERT_EQ(Game->Race.Record->Ends.size(), 1u);
+    EXPECT_EQ(Game->Race.Record->Ends[0].Completed, GetParam().WithFinish);
+    EXPECT_FALSE(R.SwipeHint->ActiveInHierarchy());
+    EXPECT_EQ(SceneName(), "Race");
+    EXPECT_NE(Analytics().find(std::string(R"({"event":")") + GetParam().Report + R"(","level":1})"),
+              std::string::npos)
+        << Analytics();
+
+    // Two seconds of real time later the garage is loaded and the money is saved.
+    RunSeconds(1.8f);
+    EXPECT_EQ(SceneName(), "Race");
+    RunUntilScene("Garage", 0.5f);
+    EXPECT_EQ(SceneName(), "Garage");
+    const Engine::SaveStore& saves = App().Saves();
+    EXPECT_EQ(saves.LoadInt(Vostrel::Scripts::Manager::BalanceManager::BALANCE_SAVE_KEY, -1), 40);
+    EXPECT_TRUE(saves.LoadBool(RACE_TUTORIAL_KEY, false));
+    EXPECT_EQ(saves.HasKey("CurrentLevel"), GetParam().LevelSaved);
+    if (GetParam().LevelSaved) {
+        EXPECT_EQ(saves.LoadInt("CurrentLevel", -1), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RaceSceneEndTest,
+                         ::testing::Values(EndCase{"FinishCrossedCompletesTheLevel", true, "level_completed", true},
+                                           EndCase{"NoFinishTheCarMerelyStops", false, "level_failed", false}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(RaceSceneTest, ASecondRacePlaysTheNextLevelWithoutTheTutorial) {
+    App().Saves().SaveBool(RACE_TUTORIAL_KEY, true);
+    App().Saves().SaveInt("CurrentLevel", 3);
+    StartRace();
+    RunFrames(2);
+    EXPECT_EQ(App().ActiveScene()->FindObject("RaceTutorial"), nullptr);
+    EXPECT_FALSE(Game->Race.IsTutorialActive->Value());
+    EXPECT_EQ(Game->Race.CurrentLevel->Value(), 3);
+    EXPECT_NE(App().ActiveScene()->FindObject("Level"), nullptr);
+}
+
+}  // namespace
