@@ -145,6 +145,7 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
         garage(s);
         SceneObject* root = s.CreateObject("Ui");
         root->AddComponent<Engine::UiRoot>();
+        BuildGarageHud(s, root, game.Hud, BuyButtonCentre(), game.Race.Crash.EarnedInRace);
 
         // The buy button: the garage's buyer sits on its own object; a click pays.
         auto* buyer = game.Garage.BuyerRef->Value();
@@ -211,6 +212,7 @@ GameScenes RegisterGameScenes(Engine::Application& app, RaceLevelsMaker levels) 
     game.Garage = MakeGarageAssets(app, GameGarageOptions());
     TuneCar(game.Garage);
     game.Race = MakeRaceSceneAssets(app, game.Garage, GameRaceOptions(std::move(levels)));
+    game.Hud = MakeGarageHudAssets(app);
     game.IsSoundOn = app.Assets().Create<BoolRef>("IsSoundOn");
     game.IsHapticsOn = app.Assets().Create<BoolRef>("IsHapticsOn");
     app.RegisterScene(LOADING_SCENE, "Loading", LoadingScene());

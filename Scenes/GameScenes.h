@@ -13,6 +13,7 @@
 
 #include "Engine/Core/Application.h"
 #include "Engine/Math/Vector2.h"
+#include "Scenes/GarageHud.h"
 #include "Scenes/GarageScene.h"
 #include "Scenes/RaceScene.h"
 
@@ -33,6 +34,7 @@ struct PlayCounters {
 struct GameScenes {
     GarageAssets Garage;
     RaceSceneAssets Race;
+    GarageHudAssets Hud;
     std::shared_ptr<PlayCounters> Counters = std::make_shared<PlayCounters>();
     Vostrel::Scripts::ReferenceValue::BoolRef* IsSoundOn = nullptr;
     Vostrel::Scripts::ReferenceValue::BoolRef* IsHapticsOn = nullptr;

@@ -122,6 +122,7 @@ void BuildGarageHud(Engine::Scene& s, SceneObject* root, const GarageHudAssets& 
     auto* effects = overlay->AddComponent<Vostrel::Scripts::Utilities::ScreenEffects>();
     auto* image = overlay->AddComponent<Engine::ScreenImage>();
     image->SetBlocksPointer(false);
+    image->SetColor({1.0f, 1.0f, 1.0f, 0.0f});  // clear until a flash or a fade
     effects->ScreenEffectImage = image;
 
     SceneObject* balance = s.CreateObject("Balance", root);

@@ -5,6 +5,7 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Input/Screen.h"
+#include "Engine/Physics/Physics.h"
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/UiRoot.h"
 #include "Scripts/QuickTimeEvents/QteProcess.h"
@@ -158,6 +159,8 @@ Engine::SceneBuilder RaceScene(const RaceSceneAssets& assets) {
     return [crash, assets](Engine::Scene& s) {
         const RaceSceneOptions& o = assets.Options;
         const RaceAssets& race = assets.Crash.Race;
+        // A burst wall's pieces fly off by the blast and never stop the car.
+        Engine::Physics::IgnoreLayerCollision(RaceOptions::PIECE_LAYER, RaceOptions::CAR_LAYER);
         crash(s);
         BuildRaceEffects(s, race, assets.Effects);
 
