@@ -1,15 +1,17 @@
 #include "Scenes/GameScenes.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/Screen.h"
 #include "Engine/Render/Camera.h"
-#include <algorithm>
-#include <cmath>
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UiRoot.h"
+#include "Scenes/GaragePanel.h"
 #include "Scripts/PhysicsMergeSystem/BuyMergableObjectCostData.h"
 #include "Vostrel/Scripts/Audio/AudioManager.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
@@ -39,8 +41,9 @@ struct ButtonPlace {
 };
 constexpr ButtonPlace BUY_BUTTON{371.0f, 150.0f, 500.0f, 200.0f};
 constexpr ButtonPlace RACE_BUTTON{920.0f, 150.0f, 280.0f, 200.0f};
-constexpr ButtonPlace SOUND_SWITCH{40.0f, 2488.0f, 160.0f, 160.0f};
-constexpr ButtonPlace HAPTICS_SWITCH{240.0f, 2488.0f, 160.0f, 160.0f};
+// Bottom left, beside the buy button: the power bars take the top-left corner.
+constexpr ButtonPlace SOUND_SWITCH{30.0f, 175.0f, 150.0f, 150.0f};
+constexpr ButtonPlace HAPTICS_SWITCH{200.0f, 175.0f, 150.0f, 150.0f};
 
 // Button faces and the dark letters written on them.
 constexpr Engine::Color BUY_FACE{1.0f, 0.78f, 0.2f, 1.0f};
@@ -165,7 +168,10 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
         buyButton->OnClick.Add(buyer, &Vostrel::Scripts::UI::Buyer::AttemptToBuy);
         buyer->OnBuySuccess.AddStatic([counters = game.Counters] { ++counters->Purchases; }, "Count purchase");
 
-        // The race button ends the merge tutorial and goes to the race.
+        // The race button can be pressed once every car slot holds a part; it
+        // goes to the race. The merge tutorial ends with the first part put
+        // into a slot (then the parts bought are of every kind), or at the latest
+        // with the race button.
         SceneObject* race = UiBox(s, root, "RaceButton", RACE_BUTTON, "Race", RACE_FACE);
         auto* loader = race->AddComponent<Vostrel::Scripts::Utilities::SceneLoader>();
         loader->SceneIndex = RACE_SCENE;
@@ -173,6 +179,13 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
         GameEvent* done = game.Garage.Tutorial.TutorialDone;
         raceButton->OnClick.Add<GameEvent>(done, [](GameEvent& e) { e.Raise(); }, "Raise MergeTutorialDone");
         raceButton->OnClick.Add(loader, &Vostrel::Scripts::Utilities::SceneLoader::LoadScene);
+        AddRaceButtonGate(s, *race, raceButton);
+        auto* tutorialEnd = s.CreateObject("MergeTutorialEnd")->AddComponent<GameEventListener>();
+        tutorialEnd->Event = game.Garage.DroppedOnSlot;
+        // After the tutorial's own answer to the drop (which puts its hand away).
+        tutorialEnd->UseDelay = true;
+        tutorialEnd->FloatDelay = 0.1f;
+        tutorialEnd->Response.Add<GameEvent>(done, [](GameEvent& e) { e.Raise(); }, "Raise MergeTutorialDone");
 
         auto* settings = s.CreateObject("Settings")->AddComponent<SettingsStart>();
         settings->IsSoundOn = game.IsSoundOn;
@@ -195,6 +208,8 @@ GarageOptions GameGarageOptions() {
     GarageOptions o;
     o.WithTutorial = true;
     o.WithCarDisplay = true;
+    o.WithPanel = true;
+    o.PanelRaceButton = false;
     return o;
 }
 

@@ -91,15 +91,18 @@ void BuildGaragePanel(Engine::Scene& s, const GarageAssets& assets) {
     MakeBar(s, bars, "WeightBar", 1, assets.WeightRatio);
     MakeBar(s, bars, "AccelerationBar", 2, assets.AccelerationRatio);
 
-    SceneObject* buttonObject = s.CreateObject("RaceButton", root);
-    auto* buttonBlock = buttonObject->AddComponent<Engine::ImageBlock>();
-    buttonBlock->SetSize({Length::Fixed(500.0f), Length::Fixed(200.0f)});
-    buttonBlock->SetAlignment({HorizontalAlignment::Center, VerticalAlignment::Bottom});
-    buttonBlock->SetPosition({Length::Fixed(0.0f), Length::Fixed(150.0f)});
-    s.CreateObject("RaceText", buttonObject)->AddComponent<Engine::TextBlock>("RACE");
-    auto* button = buttonObject->AddComponent<Vostrel::Scripts::UI::VostrelButton>();
-    button->OnClick.Add<Vostrel::Scripts::ScriptableEvent::GameEvent>(
-        assets.RaceButtonClicked, [](Vostrel::Scripts::ScriptableEvent::GameEvent& e) { e.Raise(); }, "Raise");
+    Vostrel::Scripts::UI::VostrelButton* button = nullptr;
+    if (assets.Options.PanelRaceButton) {
+        SceneObject* buttonObject = s.CreateObject("RaceButton", root);
+        auto* buttonBlock = buttonObject->AddComponent<Engine::ImageBlock>();
+        buttonBlock->SetSize({Length::Fixed(500.0f), Length::Fixed(200.0f)});
+        buttonBlock->SetAlignment({HorizontalAlignment::Center, VerticalAlignment::Bottom});
+        buttonBlock->SetPosition({Length::Fixed(0.0f), Length::Fixed(150.0f)});
+        s.CreateObject("RaceText", buttonObject)->AddComponent<Engine::TextBlock>("RACE");
+        button = buttonObject->AddComponent<Vostrel::Scripts::UI::VostrelButton>();
+        button->OnClick.Add<Vostrel::Scripts::ScriptableEvent::GameEvent>(
+            assets.RaceButtonClicked, [](Vostrel::Scripts::ScriptableEvent::GameEvent& e) { e.Raise(); }, "Raise");
+    }
 
     SceneObject* labels = s.CreateObject("SlotLabels", root);
     labels->AddComponent<Engine::UiBlock>();
@@ -127,7 +130,12 @@ void BuildGaragePanel(Engine::Scene& s, const GarageAssets& assets) {
     power->SpeedRatio = assets.SpeedRatio;
     power->WeightRatio = assets.WeightRatio;
     power->AccelerationRatio = assets.AccelerationRatio;
-    auto* race = logic->AddComponent<Utilities::RaceButtonController>();
+    if (button) AddRaceButtonGate(s, *logic, button);
+}
+
+Utilities::RaceButtonController* AddRaceButtonGate(Engine::Scene& s, SceneObject& on,
+                                                   Vostrel::Scripts::UI::VostrelButton* button) {
+    auto* race = on.AddComponent<Utilities::RaceButtonController>();
     race->Button = button;
     for (MergableObjectCategory c : CATEGORIES) {
         SceneObject* slotObject = s.FindObject(Name(c));
@@ -135,6 +143,7 @@ void BuildGaragePanel(Engine::Scene& s, const GarageAssets& assets) {
             race->Holders.emplace_back(slot);
         }
     }
+    return race;
 }
 
 GaragePanel FindGaragePanel(Engine::Application& app) {

@@ -61,4 +61,10 @@ struct GaragePanel {
 
 GaragePanel FindGaragePanel(Engine::Application& app);
 
+// Puts a RaceButtonController on `on` for `button` and the garage's three car
+// slots (found by their names in `s`): the button can be pressed exactly when
+// every slot holds a part.
+Utilities::RaceButtonController* AddRaceButtonGate(Engine::Scene& s, Engine::SceneObject& on,
+                                                   Vostrel::Scripts::UI::VostrelButton* button);
+
 }  // namespace Scenes

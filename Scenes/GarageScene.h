@@ -87,6 +87,9 @@ struct GarageOptions {
     Engine::Vector3 CameraPosition{0.0f, 12.0f, 1.0f};
     // The car panel: power bars, race button and slot labels (GaragePanel.h).
     bool WithPanel = false;
+    // The panel's own race button; off, the scene brings its own and lets
+    // AddRaceButtonGate (GaragePanel.h) decide when it can be pressed.
+    bool PanelRaceButton = true;
 };
 
 // Counts of the effect copies lent out. Each is a one-shot particle burst that

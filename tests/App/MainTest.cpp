@@ -204,7 +204,7 @@ TEST_F(MainTest, TheDemoPlaysTheSameTwiceSavesSoundFilesAndASecondStartGoesOnFro
     const fs::path first = Temp.Path() / "first";
     const fs::path second = Temp.Path() / "second";
     auto play = [&](const fs::path& data) {
-        return Start({"--headless", "--seed", "1", "--frames", "0", "--data-dir", data.string(), "--script",
+        return Start({"--headless", "--seed", "3", "--frames", "0", "--data-dir", data.string(), "--script",
                       MERGE_RACER_SOURCE_DIR "/scripts/demo.txt"});
     };
     const ProgramRun one = play(first);
@@ -239,26 +239,28 @@ TEST_F(MainTest, TheDemoPlaysTheSameTwiceSavesSoundFilesAndASecondStartGoesOnFro
         after == std::string::npos ? "0" : one.Out.substr(after + 23, one.Out.find('\n', after) - after - 23);
     EXPECT_EQ(saved.at("Balance_Money"), "\xEF\xBB\xBF" + lastBalance);
 
-    // Where the race levels end their road, the demo goes on through the whole
-    // loop: the garage tutorial, a race, parts of every kind into the slots, and
-    // the race of the complete car.
-    const bool raceEnds = one.Out.find("merge-racer: level 1 completed") != std::string::npos;
-    if (raceEnds) {
-        EXPECT_TRUE(PrintedInOrder(
-            one.Out, {"level 1 completed", "money earned in the race", "scene 1 (Garage) loaded", "bought part 1",
-                      "merged two parts", "slots: Body empty Engine empty Wheel level 2", "scene 2 (Race) loaded",
-                      "race level 2 started: GO!", "level 2 completed", "scene 1 (Garage) loaded", "bought part 2",
-                      "scene 2 (Race) loaded", "race level 3 started: GO!", "level 3 completed",
-                      "balance after the race", "scene 1 (Garage) loaded", "quit"}));
-        EXPECT_EQ(saved.at("IsRaceSceneTutorialComplete"), "\xEF\xBB\xBFtrue");
-        EXPECT_EQ(saved.at("IsMergeSceneTutorialComplete"), "\xEF\xBB\xBFtrue");
-    }
+    // The whole loop: the race tutorial won, the garage tutorial, parts of every
+    // kind merged and put into the three slots, the race of the complete car
+    // won, and back in the garage.
+    EXPECT_TRUE(PrintedInOrder(
+        one.Out, {"level 1 completed", "money earned in the race", "scene 1 (Garage) loaded", "bought part 1",
+                  "merged two parts", "slots: Body empty Engine empty Wheel level 2", "bought part 6",
+                  "merged two parts", "merged two parts", "slots: Body level 2 Engine level 2 Wheel level 2",
+                  "scene 2 (Race) loaded", "race level 2 started: GO!", "level 2 completed",
+                  "balance after the race", "scene 1 (Garage) loaded", "quit"}))
+        << one.Out;
+    EXPECT_EQ(saved.at("IsRaceSceneTutorialComplete"), "\xEF\xBB\xBFtrue");
+    EXPECT_EQ(saved.at("IsMergeSceneTutorialComplete"), "\xEF\xBB\xBFtrue");
+    EXPECT_EQ(saved.at("CurrentLevel"), "\xEF\xBB\xBF" "3");
+    EXPECT_EQ(saved.at("Body_Level_"), "\xEF\xBB\xBF{\"Category\":\"Body\",\"Level\":2}");
+    EXPECT_EQ(saved.at("Engine_Level_"), "\xEF\xBB\xBF{\"Category\":\"Engine\",\"Level\":2}");
+    EXPECT_EQ(saved.at("Wheel_Level_"), "\xEF\xBB\xBF{\"Category\":\"Wheel\",\"Level\":2}");
 
     // A second start on the same folder goes on where the first left off.
-    const ProgramRun again = Start({"--headless", "--seed", "1", "--frames", "120", "--data-dir", first.string()});
+    const ProgramRun again = Start({"--headless", "--seed", "3", "--frames", "120", "--data-dir", first.string()});
     ASSERT_EQ(again.ExitCode, 0) << again.Err;
-    EXPECT_TRUE(PrintedInOrder(again.Out, {"scene 0 (Loading) loaded", raceEnds ? "scene 1 (Garage) loaded"
-                                                                                : "scene 2 (Race) loaded"}));
+    EXPECT_TRUE(PrintedInOrder(again.Out, {"scene 0 (Loading) loaded", "scene 1 (Garage) loaded",
+                                           "slots: Body level 2 Engine level 2 Wheel level 2"}));
     const std::map<std::string, std::string> restored = SaveFilesIn(first);
     for (const char* key : {"Balance_Money", "Body_Level_", "Wheel_Level_", "Engine_Level_", "CurrentLevel",
                             "MergeAreaObjList", "BuyObjectCostData"}) {

@@ -65,6 +65,11 @@ protected:
         // The race tutorial is done, as the save store writes it: the game starts in the garage.
         std::ofstream(data / Tutorial::RaceSceneTutorial::IS_RACE_SCENE_TUTORIAL_COMPLETE, std::ios::binary)
             << "\xEF\xBB\xBFtrue";
+        // A car of level-1 parts: the race button can be pressed.
+        for (const char* category : {"Body", "Wheel", "Engine"}) {
+            std::ofstream(data / (std::string(category) + "_Level_"), std::ios::binary)
+                << "\xEF\xBB\xBF{\"Category\":\"" << category << "\",\"Level\":1}";
+        }
         const fs::path shot = DataFolder() / "garage.png";
         std::vector<std::string> args{MERGE_RACER_PROGRAM, "--seed", "7", "--data-dir", data.string(),
                                       "--screenshot", shot.string() + "@" + std::to_string(SHOT_FRAME)};

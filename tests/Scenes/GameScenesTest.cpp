@@ -15,7 +15,6 @@
 #include "Engine/Save/SaveStore.h"
 #include "Scripts/Tutorial/MergeSceneTutorial.h"
 #include "Support/AppFixture.h"
-#include "Support/RaceTestLevels.h"
 #include "Vostrel/Scripts/Audio/AudioManager.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
 #include "Vostrel/VostrelHaptics/Scripts/Haptics.h"
@@ -26,9 +25,11 @@ using PhysicsMergeSystem::MergableObjectCategory;
 
 class GameScenesTest : public TestSupport::AppFixture {
 protected:
+    // The demo script's seed (scripts/play): its part spots are this seed's.
+    GameScenesTest() { Seed = 3; }
+
     void StartGame() {
-        Scenes = std::make_unique<::Scenes::GameScenes>(
-            ::Scenes::RegisterGameScenes(App(), TestSupport::RaceTestLevels(DemoLevel())));
+        Scenes = std::make_unique<::Scenes::GameScenes>(::Scenes::RegisterGameScenes(App()));
         Log = std::make_unique<::Scenes::PlayLog>(*Scenes);
         App().LoadSceneNow(::Scenes::LOADING_SCENE);
         Poll();
@@ -73,13 +74,6 @@ protected:
         return out;
     }
 
-    // A level that pays for a few parts on the way to its finish.
-    static TestSupport::RaceTestLevel DemoLevel() {
-        TestSupport::RaceTestLevel level;
-        level.MoneyZ = {20.0f, 35.0f, 50.0f, 65.0f};
-        level.MoneyProfit = 300;
-        return level;
-    }
     void SkipRaceTutorial() { App().Saves().SaveBool("IsRaceSceneTutorialComplete", true); }
     void PlayUntilGarage(float seconds) {
         for (float t = 0.0f; t < seconds; t += FRAME) {
@@ -101,20 +95,20 @@ TEST_F(GameScenesTest, FreshStartGoesFromLoadingThroughTheTutorialRaceToTheGarag
     EXPECT_EQ(App().ActiveScene()->Name(), "Garage");
     EXPECT_EQ(AllLines().substr(0, AllLines().find("car slots")),
               "scene 0 (Loading) loaded\nscene 2 (Race) loaded\nrace level 1 started: GO!\nlevel 1 completed\n"
-              "money earned in the race 1200\nbalance after the race 1200\nscene 1 (Garage) loaded\n");
+              "money earned in the race 1420\nbalance after the race 1420\nscene 1 (Garage) loaded\n");
     EXPECT_TRUE(Scenes->Garage.IsMergeTutorialActive->Value());
     // The tutorial's free wheel; the race's money pays for more than one part.
     EXPECT_EQ(::Scenes::TableContents(Scenes->Garage), (std::vector<std::pair<std::string, int>>{{"Wheel", 1}}));
-    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 1200);
+    EXPECT_EQ(Vostrel::Scripts::Manager::BalanceManager::CurrentBalance(), 1420);
 }
 
 TEST_F(GameScenesTest, TheDemoScriptPlaysTheWholeLoopSavesEverythingAndASecondStartRestoresIt) {
     StartGame();
     PlayScript(MERGE_RACER_SOURCE_DIR "/scripts/demo.txt");
     EXPECT_EQ(App().ActiveScene()->Name(), "Garage") << AllLines();
-    // The race tutorial, the race that ends the garage tutorial, the race of the complete car.
-    EXPECT_EQ(Scenes->Race.Record->Started, 3) << AllLines();
-    ASSERT_EQ(Scenes->Race.Record->Ends.size(), 3u) << AllLines();
+    // The race tutorial, then the race of the complete car.
+    EXPECT_EQ(Scenes->Race.Record->Started, 2) << AllLines();
+    ASSERT_EQ(Scenes->Race.Record->Ends.size(), 2u) << AllLines();
     for (const auto& end : Scenes->Race.Record->Ends) EXPECT_TRUE(end.Completed) << AllLines();
     EXPECT_GE(Scenes->Counters->Purchases, 3) << AllLines();
     EXPECT_GE(Scenes->Counters->Merges, 1) << AllLines();
@@ -136,8 +130,8 @@ TEST_F(GameScenesTest, TheDemoScriptPlaysTheWholeLoopSavesEverythingAndASecondSt
     EXPECT_TRUE(saves.LoadBool("IsRaceSceneTutorialComplete", false));
     EXPECT_TRUE(saves.LoadBool(Tutorial::MergeSceneTutorial::IS_MERGE_SCENE_TUTORIAL_COMPLETE, false));
     EXPECT_EQ(saves.LoadInt(Vostrel::Scripts::Manager::BalanceManager::BALANCE_SAVE_KEY, -1), balance);
-    // The merge tutorial keeps the level the race tutorial reached; two races follow it.
-    EXPECT_EQ(saves.LoadInt("CurrentLevel", -1), Tutorial::MergeSceneTutorial::TUTORIAL_LEVEL + 2);
+    // The merge tutorial keeps the level the race tutorial reached; one race follows it.
+    EXPECT_EQ(saves.LoadInt("CurrentLevel", -1), Tutorial::MergeSceneTutorial::TUTORIAL_LEVEL + 1);
     EXPECT_FALSE(saves.HasKey("IsBonusLevel"));
     EXPECT_EQ(SavedText("Body_Level_"), R"({"Category":"Body","Level":)" + std::to_string(body) + "}");
     EXPECT_EQ(SavedText("Wheel_Level_"), R"({"Category":"Wheel","Level":)" + std::to_string(wheel) + "}");
