@@ -215,7 +215,6 @@ GarageOptions GameGarageOptions() {
 
 RaceSceneOptions GameRaceOptions(RaceLevelsMaker levels) {
     RaceSceneOptions o;
-    o.Crash.Race.RoadLength = GAME_ROAD_LENGTH;
     o.Crash.Race.MaxCarSpeed = GAME_MAX_CAR_SPEED;
     o.GarageSceneIndex = GARAGE_SCENE;
     o.Levels = std::move(levels);

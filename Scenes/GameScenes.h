@@ -61,7 +61,6 @@ inline const CarSystem::CarStat GAME_STATS_PER_PART_LEVEL{6.0f, 3.0f, 0.0125f};
 inline const CarSystem::CarStat GAME_MAX_STATS{135.0f, 75.0f, 0.8f};
 constexpr float GAME_MAX_CAR_SPEED = 60.0f;
 constexpr float GAME_MIN_CAR_SPEED = 25.0f;
-constexpr float GAME_ROAD_LENGTH = 200.0f;
 
 // Makes the assets and registers scenes 0, 1 and 2. Call after every
 // application start, before the first scene load. `levels` makes the race's
