@@ -145,7 +145,6 @@ private:
 
     // Written by the layout pass.
     std::uint64_t _layoutPass = 0;
-    std::uint32_t _layoutNode = 0;  // its object's place in the layout's visiting order
     UiRect _screenRect;
     UiRect _localRect;
     UiRect _clipRect;
@@ -153,6 +152,7 @@ private:
     bool _shown = false;
     Color _tint = Color::White();
     float _scale = 1;  // screen pixels per reference pixel, vertically
+    std::uint32_t _layoutNode = 0;  // its object's place in the layout's visiting order
 };
 
 }  // namespace Engine

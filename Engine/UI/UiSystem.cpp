@@ -66,7 +66,6 @@ struct Mapping {
     }
 };
 
-
 struct Context {
     UiRect Parent;  // reference pixels of the parent element's frame
     Mapping Map;
@@ -85,15 +84,21 @@ struct FlowSlot {
 
 constexpr std::uint32_t NO_NODE = ~std::uint32_t{0};
 
-// One object the last layout visited, in visiting order (an object before
-// the objects below it, so a subtree is a run of nodes and its draw items a
-// run of the draw list). It keeps what the object was laid out in, so its
-// subtree can be laid out again on its own, and the watch on its transform.
-struct Node {
+// The watch on the transform of an object the last layout visited, looked
+// at by every query (so kept small and apart from the rest of its node).
+struct Watched {
     Handle<const Transform> T;  // a handle: objects without elements leave the tree unannounced
     const Transform* Parent;
     std::uint64_t Version;
     float ScaleX, ScaleY;
+    std::uint32_t Rescaled = 0;  // 1: its local scale changed since its node was laid out
+};
+
+// One object the last layout visited, in visiting order (an object before
+// the objects below it, so a subtree is a run of nodes and its draw items a
+// run of the draw list), at the same index as its watch. It keeps what the
+// object was laid out in, so its subtree can be laid out again on its own.
+struct Node {
     Context Ctx;  // its parent element's frame
     FlowSlot Slot;
     bool Slotted = false;
@@ -119,11 +124,13 @@ struct UiState {
     std::uint64_t WholePass = 0;  // the last layout of everything: elements it did not reach are out of date
     int ScreenW = -1, ScreenH = -1;
     std::vector<UiDrawItem> Draw;
+    std::vector<Watched> Watch;
     std::vector<Node> Nodes;
     // Subtrees to lay out again: elements whose geometry changed (with
     // whether their parent's flow depends on it) and nodes whose scale changed.
     std::vector<std::pair<Handle<UiElement>, bool>> ChangedElements;
     std::vector<std::uint32_t> ChangedNodes;
+    std::vector<Watched> ScratchWatch;
     std::vector<Node> ScratchNodes;
     std::vector<UiDrawItem> ScratchDraw;
     std::vector<RootWatch> Roots;
@@ -184,9 +191,9 @@ bool TakesPart(const SceneObject& o, const SceneObject& rootObject) {
 // given indices of the whole lists (0 for everything).
 class Layouter {
 public:
-    Layouter(std::uint64_t pass, std::vector<Node>& nodes, std::uint32_t nodeBase, std::vector<UiDrawItem>& draw,
-             std::uint32_t drawBase)
-        : _pass(pass), _nodes(nodes), _nodeBase(nodeBase), _draw(draw), _drawBase(drawBase) {}
+    Layouter(std::uint64_t pass, std::vector<Watched>& watch, std::vector<Node>& nodes, std::uint32_t nodeBase,
+             std::vector<UiDrawItem>& draw, std::uint32_t drawBase)
+        : _pass(pass), _watch(watch), _nodes(nodes), _nodeBase(nodeBase), _draw(draw), _drawBase(drawBase) {}
 
     void Visit(SceneObject& object, const Context& ctx, const SceneObject& rootObject, const FlowSlot* slot = nullptr,
                std::uint32_t parentNode = NO_NODE) {
@@ -226,8 +233,9 @@ public:
         const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
         const auto at = static_cast<std::uint32_t>(_nodes.size());
         const std::uint32_t self = _nodeBase + at;
+        _watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y});
         {
-            Node n{Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y, ctx};
+            Node n{ctx};
             if (slot) n.Slot = *slot;
             n.Slotted = slot != nullptr;
             n.RootObject = &rootObject;
@@ -339,6 +347,7 @@ private:
     }
 
     std::uint64_t _pass;
+    std::vector<Watched>& _watch;
     std::vector<Node>& _nodes;
     std::uint32_t _nodeBase;
     std::vector<UiDrawItem>& _draw;
@@ -389,6 +398,7 @@ void Layout(UiState& s) {
     s.ScreenW = Screen::Width();
     s.ScreenH = Screen::Height();
     s.Draw.clear();
+    s.Watch.clear();
     s.Nodes.clear();
     s.Roots.clear();
     s.ChangedElements.clear();
@@ -406,7 +416,7 @@ void LayOutRoots(UiState& s) {
         return a->SortOrder != b->SortOrder ? a->SortOrder < b->SortOrder : a->CreationNumber() < b->CreationNumber();
     });
     const UiRect screen{0, 0, static_cast<float>(s.ScreenW), static_cast<float>(s.ScreenH)};
-    Layouter layouter(s.Pass, s.Nodes, 0, s.Draw, 0);
+    Layouter layouter(s.Pass, s.Watch, s.Nodes, 0, s.Draw, 0);
     for (UiRoot* root : roots) {
         if (root->PendingDestroy()) continue;
         s.Roots.push_back({root, root->ReferenceHeight, root->SortOrder});
@@ -432,16 +442,25 @@ bool NeedsWholeLayout(UiState& s) {
         const UiRoot* root = r.Root.Get();
         if (!root || root->ReferenceHeight != r.ReferenceHeight || root->SortOrder != r.SortOrder) return true;
     }
-    for (std::size_t i = 0; i < s.Nodes.size(); ++i) {
-        Node& n = s.Nodes[i];
-        const Transform* t = n.T.Get();
+    // This loop runs on every query: it only reads and marks, so it stays tight.
+    std::uint32_t rescaled = 0;
+    for (Watched& w : s.Watch) {
+        const Transform* t = w.T.Get();
         if (!t) return true;
-        if (t->Version() == n.Version) continue;
-        if (t->Parent() != n.Parent) return true;
+        if (t->Version() == w.Version) continue;
+        if (t->Parent() != w.Parent) return true;
         // Moved or rotated only: the UI ignores both. A new scale re-lays out the subtree.
         const Vector3 scale = t->LocalScale();
-        if (scale.x != n.ScaleX || scale.y != n.ScaleY) s.ChangedNodes.push_back(static_cast<std::uint32_t>(i));
-        n.Version = t->Version();
+        if (scale.x != w.ScaleX || scale.y != w.ScaleY) {
+            w.Rescaled = 1;
+            rescaled = 1;
+        }
+        w.Version = t->Version();
+    }
+    if (rescaled) {
+        for (std::size_t i = 0; i < s.Watch.size(); ++i) {
+            if (s.Watch[i].Rescaled) s.ChangedNodes.push_back(static_cast<std::uint32_t>(i));
+        }
     }
     return false;
 }
@@ -451,14 +470,16 @@ bool NeedsWholeLayout(UiState& s) {
 // draw items), which only a whole layout can settle.
 bool LayOutSubtree(UiState& s, std::uint32_t i, bool& gridStale) {
     const Node old = s.Nodes[i];
-    const Transform* t = old.T.Get();
+    const Transform* t = s.Watch[i].T.Get();
     if (!t) return false;
+    s.ScratchWatch.clear();
     s.ScratchNodes.clear();
     s.ScratchDraw.clear();
-    Layouter layouter(s.Pass, s.ScratchNodes, i, s.ScratchDraw, old.DrawBegin);
+    Layouter layouter(s.Pass, s.ScratchWatch, s.ScratchNodes, i, s.ScratchDraw, old.DrawBegin);
     layouter.Visit(const_cast<SceneObject&>(t->Object()), old.Ctx, *old.RootObject, old.Slotted ? &old.Slot : nullptr,
                    old.ParentNode);
     if (s.ScratchNodes.size() != old.End - i || s.ScratchDraw.size() != old.DrawEnd - old.DrawBegin) return false;
+    std::copy(s.ScratchWatch.begin(), s.ScratchWatch.end(), s.Watch.begin() + i);
     std::copy(s.ScratchNodes.begin(), s.ScratchNodes.end(), s.Nodes.begin() + i);
     for (std::size_t k = 0; k < s.ScratchDraw.size(); ++k) {
         const UiDrawItem& d = s.ScratchDraw[k];
@@ -476,7 +497,7 @@ bool LayOutChanges(UiState& s) {
         // An element the last layouts did not reach is laid out by the whole layout that brings it in.
         if (!e || UiElementAccess::Pass(*e) == 0 || UiElementAccess::Pass(*e) < s.WholePass) continue;
         std::uint32_t node = UiElementAccess::Node(*e);
-        if (node >= s.Nodes.size() || s.Nodes[node].T.Get() != &e->GetTransform()) continue;
+        if (node >= s.Nodes.size() || s.Watch[node].T.Get() != &e->GetTransform()) continue;
         // In a row or column its size moves its siblings: the parent's subtree goes again.
         if (parentDepends && s.Nodes[node].Slotted && s.Nodes[node].ParentNode != NO_NODE) node = s.Nodes[node].ParentNode;
         roots.push_back(node);
@@ -637,9 +658,12 @@ void UiSystem::EnsureInstalled() {
 void UiSystem::MarkLayoutDirty() { State().Dirty = true; }
 
 void UiSystem::MarkGeometryChanged(const UiElement& element, bool parentDepends) {
-    if (!Application::HasCurrent()) return;
     UiState& s = State();
     if (s.Dirty) return;
+    if (!Application::HasCurrent()) {
+        s.Dirty = true;
+        return;
+    }
     // Many changes before the next query: one whole layout is the cheaper way.
     if (s.ChangedElements.size() >= MAX_CHANGED_ELEMENTS) {
         s.Dirty = true;
