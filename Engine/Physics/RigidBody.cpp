@@ -119,6 +119,11 @@ void RigidBody::MovePosition(Vector3 position) {
 }
 
 void RigidBody::MoveRotation(Quaternion rotation) {
+    if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
+        !std::isfinite(rotation.w)) {
+        Log::Error("RigidBody: a force, velocity or position must be finite; ignored", this);
+        return;
+    }
     _moveRotation = Quaternion::Normalize(rotation);
     if (_record) _world->MoveRequested(*this);
 }

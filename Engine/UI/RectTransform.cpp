@@ -13,13 +13,13 @@ float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 void RectTransform::SetAnchorMin(Vector2 anchor) {
     if (_anchorMin == anchor) return;
     _anchorMin = anchor;
-    MarkLayoutDirty();
+    MarkGeometryChanged(false);
 }
 
 void RectTransform::SetAnchorMax(Vector2 anchor) {
     if (_anchorMax == anchor) return;
     _anchorMax = anchor;
-    MarkLayoutDirty();
+    MarkGeometryChanged(false);
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
@@ -30,19 +30,19 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 void RectTransform::SetPivot(Vector2 pivot) {
     if (_pivot == pivot) return;
     _pivot = pivot;
-    MarkLayoutDirty();
+    MarkGeometryChanged(false);
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
     if (_anchoredPosition == position) return;
     _anchoredPosition = position;
-    MarkLayoutDirty();
+    MarkGeometryChanged(false);
 }
 
 void RectTransform::SetSizeDelta(Vector2 delta) {
     if (_sizeDelta == delta) return;
     _sizeDelta = delta;
-    MarkLayoutDirty();
+    MarkGeometryChanged(false);
 }
 
 void RectTransform::StretchToParent() {

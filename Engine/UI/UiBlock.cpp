@@ -9,7 +9,7 @@ namespace Engine {
 void UiBlock::SetSize(Length3 size) {
     if (_size == size) return;
     _size = size;
-    MarkLayoutDirty();
+    MarkGeometryChanged(true);
 }
 
 void UiBlock::SetWidth(Length width) {
@@ -27,13 +27,13 @@ void UiBlock::SetHeight(Length height) {
 void UiBlock::SetPosition(Length3 position) {
     if (_position == position) return;
     _position = position;
-    MarkLayoutDirty();
+    MarkGeometryChanged(false);
 }
 
 void UiBlock::SetMargins(UiMargins margins) {
     if (_margins == margins) return;
     _margins = margins;
-    MarkLayoutDirty();
+    MarkGeometryChanged(true);
 }
 
 void UiBlock::SetAlignment(UiAlignment alignment) {
@@ -46,7 +46,7 @@ void UiBlock::SetAlignment(UiAlignment alignment) {
     }
     if (_alignment == alignment) return;
     _alignment = alignment;
-    MarkLayoutDirty();
+    MarkGeometryChanged(false);
 }
 
 void UiBlock::SetChildFlow(UiFlow flow) {
@@ -57,7 +57,7 @@ void UiBlock::SetChildFlow(UiFlow flow) {
     }
     if (_childFlow == flow) return;
     _childFlow = flow;
-    MarkLayoutDirty();
+    MarkGeometryChanged(false);
 }
 
 void UiBlock::SetChildJustify(UiJustify justify) {
@@ -68,13 +68,13 @@ void UiBlock::SetChildJustify(UiJustify justify) {
     }
     if (_childJustify == justify) return;
     _childJustify = justify;
-    MarkLayoutDirty();
+    MarkGeometryChanged(false);
 }
 
 void UiBlock::SetChildSpacing(Length spacing) {
     if (_childSpacing == spacing) return;
     _childSpacing = spacing;
-    MarkLayoutDirty();
+    MarkGeometryChanged(false);
 }
 
 UiRect UiBlock::Place(const UiRect& parent) const {

@@ -10,7 +10,8 @@
 
 namespace Engine {
 
-std::uint64_t UiNextHandlerId();  // UiSystem.cpp
+std::uint64_t UiNextHandlerId();                 // UiSystem.cpp
+bool UiLayoutReached(const std::uint64_t& pass);  // UiSystem.cpp: lays out when needed, then tells
 
 void UiElement::SetVisible(bool visible) {
     if (_visible == visible) return;
@@ -56,11 +57,8 @@ std::size_t UiElement::HandlerCount(UiEventType type) const {
 
 namespace {
 
-// Lays out when needed, then tells whether the last layout reached the element.
-bool Current(const std::uint64_t& pass) {
-    UiSystem::Update();
-    return pass != 0 && pass == UiSystem::LayoutCount();
-}
+// Lays out when needed, then tells whether the layout holds the element.
+bool Current(const std::uint64_t& pass) { return UiLayoutReached(pass); }
 
 }  // namespace
 
@@ -117,5 +115,7 @@ void UiElement::OnDestroyed() {
 }
 
 void UiElement::MarkLayoutDirty() { UiSystem::MarkLayoutDirty(); }
+
+void UiElement::MarkGeometryChanged(bool parentDepends) { UiSystem::MarkGeometryChanged(*this, parentDepends); }
 
 }  // namespace Engine

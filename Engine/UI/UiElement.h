@@ -24,10 +24,14 @@ struct UiElementAccess;
 // the element and everything below it about the element's centre. Position
 // and rotation of the transform play no part.
 //
-// What a change of these settings causes: a change of geometry, visibility,
-// structure (elements and clip masks enabled, disabled, added, destroyed,
-// reparented), of a local scale or of the screen size re-lays out everything
-// on the next query; colours, sprites, texts and handlers change no layout.
+// What a change of these settings causes: a change of visibility, structure
+// (elements and clip masks enabled, disabled, added, destroyed, reparented)
+// or of the screen size re-lays out everything on the next query; a change of
+// an element's geometry (size, position, margins, alignment, anchors, the
+// placing of its children) or of an object's local scale re-lays out only
+// that object and what lies below it (and its parent's subtree, when the
+// parent places it in a row or column and its size or margins changed);
+// colours, sprites, texts and handlers change no layout.
 class UiElement : public Component {
 public:
     // What a backend draws for the element.
@@ -114,8 +118,10 @@ protected:
     // parent's reference pixels.
     virtual UiRect Place(const UiRect& parent) const = 0;
 
-    // For setters of derived elements.
+    // For setters of derived elements: everything is laid out again, or only
+    // this element's subtree (see UiSystem::MarkGeometryChanged).
     static void MarkLayoutDirty();
+    void MarkGeometryChanged(bool parentDepends);
 
 private:
     friend class UiSystem;
@@ -146,6 +152,7 @@ private:
     bool _shown = false;
     Color _tint = Color::White();
     float _scale = 1;  // screen pixels per reference pixel, vertically
+    std::uint32_t _layoutNode = 0;  // its object's place in the layout's visiting order
 };
 
 }  // namespace Engine

@@ -23,9 +23,10 @@ namespace Engine {
 // The layout's and the routing's way into an element.
 struct UiElementAccess {
     static UiRect Place(const UiElement& e, const UiRect& parent) { return e.Place(parent); }
-    static void Store(UiElement& e, std::uint64_t pass, const UiRect& local, const UiRect& screen, const UiRect& clip,
-                      bool clipped, Color tint, bool shown, float scale) {
+    static void Store(UiElement& e, std::uint64_t pass, std::uint32_t node, const UiRect& local, const UiRect& screen,
+                      const UiRect& clip, bool clipped, Color tint, bool shown, float scale) {
         e._layoutPass = pass;
+        e._layoutNode = node;
         e._localRect = local;
         e._screenRect = screen;
         e._clipRect = clip;
@@ -42,6 +43,8 @@ struct UiElementAccess {
             out.push_back(entry.Fn);
         }
     }
+    static std::uint64_t Pass(const UiElement& e) { return e._layoutPass; }
+    static std::uint32_t Node(const UiElement& e) { return e._layoutNode; }
 };
 
 namespace {
@@ -63,11 +66,46 @@ struct Mapping {
     }
 };
 
+struct Context {
+    UiRect Parent;  // reference pixels of the parent element's frame
+    Mapping Map;
+    UiRect Clip;
+    bool Clipped = false;
+    Color Tint = Color::White();
+    bool Visible = true;
+};
+
+// A child's place along its parent's row or column: the left edge (row) or
+// the top edge (column) of its box with margins, in the parent's reference pixels.
+struct FlowSlot {
+    UiFlow Axis = UiFlow::None;
+    float Start = 0;
+};
+
+constexpr std::uint32_t NO_NODE = ~std::uint32_t{0};
+
+// The watch on the transform of an object the last layout visited, looked
+// at by every query (so kept small and apart from the rest of its node).
 struct Watched {
     Handle<const Transform> T;  // a handle: objects without elements leave the tree unannounced
     const Transform* Parent;
     std::uint64_t Version;
     float ScaleX, ScaleY;
+    std::uint32_t Rescaled = 0;  // 1: its local scale changed since its node was laid out
+};
+
+// One object the last layout visited, in visiting order (an object before
+// the objects below it, so a subtree is a run of nodes and its draw items a
+// run of the draw list), at the same index as its watch. It keeps what the
+// object was laid out in, so its subtree can be laid out again on its own.
+struct Node {
+    Context Ctx;  // its parent element's frame
+    FlowSlot Slot;
+    bool Slotted = false;
+    const SceneObject* RootObject = nullptr;
+    std::uint32_t ParentNode = NO_NODE;
+    std::uint32_t End = 0;  // one past the last node below it
+    std::uint32_t DrawBegin = 0, DrawEnd = 0;
 };
 
 struct RootWatch {
@@ -77,14 +115,24 @@ struct RootWatch {
 };
 
 constexpr int GRID = 16;
+constexpr std::size_t MAX_CHANGED_ELEMENTS = 64;
 
 struct UiState {
     bool Installed = false;
     bool Dirty = true;
     std::uint64_t Pass = 0;
+    std::uint64_t WholePass = 0;  // the last layout of everything: elements it did not reach are out of date
     int ScreenW = -1, ScreenH = -1;
     std::vector<UiDrawItem> Draw;
     std::vector<Watched> Watch;
+    std::vector<Node> Nodes;
+    // Subtrees to lay out again: elements whose geometry changed (with
+    // whether their parent's flow depends on it) and nodes whose scale changed.
+    std::vector<std::pair<Handle<UiElement>, bool>> ChangedElements;
+    std::vector<std::uint32_t> ChangedNodes;
+    std::vector<Watched> ScratchWatch;
+    std::vector<Node> ScratchNodes;
+    std::vector<UiDrawItem> ScratchDraw;
     std::vector<RootWatch> Roots;
     std::vector<Handle<UiRoot>> ActiveRoots;  // every active root, in no particular order
     // Hit grid over the screen: cell c lists the draw indices of pointer
@@ -110,22 +158,6 @@ struct UiState {
 UiState& State() { return AppStatic<UiState>(); }
 
 float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-
-struct Context {
-    UiRect Parent;  // reference pixels of the parent element's frame
-    Mapping Map;
-    UiRect Clip;
-    bool Clipped = false;
-    Color Tint = Color::White();
-    bool Visible = true;
-};
-
-// A child's place along its parent's row or column: the left edge (row) or
-// the top edge (column) of its box with margins, in the parent's reference pixels.
-struct FlowSlot {
-    UiFlow Axis = UiFlow::None;
-    float Start = 0;
-};
 
 // The block's rectangle placed at its slot along the flow (across it as Place put it).
 UiRect PlaceInSlot(const UiBlock& b, const UiRect& parent, const FlowSlot& slot) {
@@ -155,11 +187,16 @@ bool TakesPart(const SceneObject& o, const SceneObject& rootObject) {
     return o.ActiveInHierarchy() && !o.PendingDestroy() && (&o == &rootObject || !o.GetComponent<UiRoot>());
 }
 
+// Lays out objects into a run of nodes and draw items that starts at the
+// given indices of the whole lists (0 for everything).
 class Layouter {
 public:
-    explicit Layouter(UiState& s) : _s(s) {}
+    Layouter(std::uint64_t pass, std::vector<Watched>& watch, std::vector<Node>& nodes, std::uint32_t nodeBase,
+             std::vector<UiDrawItem>& draw, std::uint32_t drawBase)
+        : _pass(pass), _watch(watch), _nodes(nodes), _nodeBase(nodeBase), _draw(draw), _drawBase(drawBase) {}
 
-    void Visit(SceneObject& object, const Context& ctx, const SceneObject& rootObject, const FlowSlot* slot = nullptr) {
+    void Visit(SceneObject& object, const Context& ctx, const SceneObject& rootObject, const FlowSlot* slot = nullptr,
+               std::uint32_t parentNode = NO_NODE) {
         if (!object.ActiveInHierarchy() || object.PendingDestroy()) return;
 
         // One look at each component: elements, masks (every enabled mask
@@ -194,7 +231,18 @@ public:
         const Transform& t = object.GetTransform();
         const Vector3 scale = t.LocalScale();
         const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
-        _s.Watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y});
+        const auto at = static_cast<std::uint32_t>(_nodes.size());
+        const std::uint32_t self = _nodeBase + at;
+        _watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y});
+        {
+            Node n{ctx};
+            if (slot) n.Slot = *slot;
+            n.Slotted = slot != nullptr;
+            n.RootObject = &rootObject;
+            n.ParentNode = parentNode;
+            n.DrawBegin = DrawIndex();
+            _nodes.push_back(std::move(n));
+        }
 
         Context child = ctx;
         child.Tint = tint;
@@ -209,8 +257,8 @@ public:
             const bool visible = ctx.Visible && e->Visible();
             const bool shown = visible && e->Enabled();
             const float pixels = std::fabs(map.Sy);
-            UiElementAccess::Store(*e, _s.Pass, local, screen, ctx.Clip, ctx.Clipped, tint, shown, pixels);
-            if (shown) _s.Draw.push_back({e, e->DrawKind(), screen, ctx.Clip, ctx.Clipped, tint, pixels});
+            UiElementAccess::Store(*e, _pass, self, local, screen, ctx.Clip, ctx.Clipped, tint, shown, pixels);
+            if (shown) _draw.push_back({e, e->DrawKind(), screen, ctx.Clip, ctx.Clipped, tint, pixels});
             if (first) {
                 first = false;
                 if (block && block->ChildFlow() != UiFlow::None) flowBlock = block;
@@ -224,15 +272,21 @@ public:
             }
         }
         if (!flowBlock) {
-            for (Transform* ct : t.Children()) Visit(ct->Object(), child, rootObject);
-            return;
+            for (Transform* ct : t.Children()) Visit(ct->Object(), child, rootObject, nullptr, self);
+        } else {
+            VisitFlow(t, *flowBlock, child, rootObject, self);
         }
-        VisitFlow(t, *flowBlock, child, rootObject);
+        Node& n = _nodes[at];
+        n.End = _nodeBase + static_cast<std::uint32_t>(_nodes.size());
+        n.DrawEnd = DrawIndex();
     }
 
 private:
+    std::uint32_t DrawIndex() const { return _drawBase + static_cast<std::uint32_t>(_draw.size()); }
+
     // The children of a row or column, each at its slot.
-    void VisitFlow(const Transform& t, const UiBlock& parentBlock, const Context& child, const SceneObject& rootObject) {
+    void VisitFlow(const Transform& t, const UiBlock& parentBlock, const Context& child, const SceneObject& rootObject,
+                   std::uint32_t self) {
         const UiFlow axis = parentBlock.ChildFlow();
         const UiRect& p = child.Parent;
         std::vector<float> outer(t.Children().size(), 0.0f);
@@ -274,11 +328,11 @@ private:
         for (std::size_t i = 0; i < t.Children().size(); ++i) {
             SceneObject& o = t.Children()[i]->Object();
             if (!slotted[i]) {
-                Visit(o, child, rootObject);
+                Visit(o, child, rootObject, nullptr, self);
                 continue;
             }
             const FlowSlot slot{axis, cursor};
-            Visit(o, child, rootObject, &slot);
+            Visit(o, child, rootObject, &slot, self);
             cursor += axis == UiFlow::Row ? outer[i] + gap : -(outer[i] + gap);
         }
     }
@@ -292,7 +346,12 @@ private:
         return nullptr;
     }
 
-    UiState& _s;
+    std::uint64_t _pass;
+    std::vector<Watched>& _watch;
+    std::vector<Node>& _nodes;
+    std::uint32_t _nodeBase;
+    std::vector<UiDrawItem>& _draw;
+    std::uint32_t _drawBase;
     std::vector<UiElement*> _elements;
 };
 
@@ -335,11 +394,15 @@ void LayOutRoots(UiState& s);
 void Layout(UiState& s) {
     s.Dirty = false;
     ++s.Pass;
+    s.WholePass = s.Pass;
     s.ScreenW = Screen::Width();
     s.ScreenH = Screen::Height();
     s.Draw.clear();
     s.Watch.clear();
+    s.Nodes.clear();
     s.Roots.clear();
+    s.ChangedElements.clear();
+    s.ChangedNodes.clear();
     if (Application::HasCurrent()) LayOutRoots(s);
     BuildGrid(s);
 }
@@ -353,7 +416,7 @@ void LayOutRoots(UiState& s) {
         return a->SortOrder != b->SortOrder ? a->SortOrder < b->SortOrder : a->CreationNumber() < b->CreationNumber();
     });
     const UiRect screen{0, 0, static_cast<float>(s.ScreenW), static_cast<float>(s.ScreenH)};
-    Layouter layouter(s);
+    Layouter layouter(s.Pass, s.Watch, s.Nodes, 0, s.Draw, 0);
     for (UiRoot* root : roots) {
         if (root->PendingDestroy()) continue;
         s.Roots.push_back({root, root->ReferenceHeight, root->SortOrder});
@@ -370,23 +433,97 @@ void LayOutRoots(UiState& s) {
     }
 }
 
-bool NeedsLayout(UiState& s) {
+// True when everything must be laid out again; otherwise the nodes whose
+// local scale changed are added to ChangedNodes.
+bool NeedsWholeLayout(UiState& s) {
     if (s.Dirty) return true;
     if (Screen::Width() != s.ScreenW || Screen::Height() != s.ScreenH) return true;
     for (const RootWatch& r : s.Roots) {
         const UiRoot* root = r.Root.Get();
         if (!root || root->ReferenceHeight != r.ReferenceHeight || root->SortOrder != r.SortOrder) return true;
     }
+    // This loop runs on every query: it only reads and marks, so it stays tight.
+    std::uint32_t rescaled = 0;
     for (Watched& w : s.Watch) {
         const Transform* t = w.T.Get();
         if (!t) return true;
         if (t->Version() == w.Version) continue;
-        // Moved or rotated only: the UI ignores both.
+        if (t->Parent() != w.Parent) return true;
+        // Moved or rotated only: the UI ignores both. A new scale re-lays out the subtree.
         const Vector3 scale = t->LocalScale();
-        if (t->Parent() != w.Parent || scale.x != w.ScaleX || scale.y != w.ScaleY) return true;
+        if (scale.x != w.ScaleX || scale.y != w.ScaleY) {
+            w.Rescaled = 1;
+            rescaled = 1;
+        }
         w.Version = t->Version();
     }
+    if (rescaled) {
+        for (std::size_t i = 0; i < s.Watch.size(); ++i) {
+            if (s.Watch[i].Rescaled) s.ChangedNodes.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
     return false;
+}
+
+// Lays out the subtree of node `i` again in the frame it was laid out in;
+// false when it no longer fits its place (a different number of nodes or
+// draw items), which only a whole layout can settle.
+bool LayOutSubtree(UiState& s, std::uint32_t i, bool& gridStale) {
+    const Node old = s.Nodes[i];
+    const Transform* t = s.Watch[i].T.Get();
+    if (!t) return false;
+    s.ScratchWatch.clear();
+    s.ScratchNodes.clear();
+    s.ScratchDraw.clear();
+    Layouter layouter(s.Pass, s.ScratchWatch, s.ScratchNodes, i, s.ScratchDraw, old.DrawBegin);
+    layouter.Visit(const_cast<SceneObject&>(t->Object()), old.Ctx, *old.RootObject, old.Slotted ? &old.Slot : nullptr,
+                   old.ParentNode);
+    if (s.ScratchNodes.size() != old.End - i || s.ScratchDraw.size() != old.DrawEnd - old.DrawBegin) return false;
+    std::copy(s.ScratchWatch.begin(), s.ScratchWatch.end(), s.Watch.begin() + i);
+    std::copy(s.ScratchNodes.begin(), s.ScratchNodes.end(), s.Nodes.begin() + i);
+    for (std::size_t k = 0; k < s.ScratchDraw.size(); ++k) {
+        const UiDrawItem& d = s.ScratchDraw[k];
+        gridStale = gridStale || d.Element->BlocksPointer();
+        s.Draw[old.DrawBegin + k] = d;
+    }
+    return true;
+}
+
+// Lays out again only the subtrees that changed, when nothing else did; true when it laid out.
+bool LayOutChanges(UiState& s) {
+    std::vector<std::uint32_t>& roots = s.ChangedNodes;
+    for (const auto& [handle, parentDepends] : s.ChangedElements) {
+        const UiElement* e = handle.Get();
+        // An element the last layouts did not reach is laid out by the whole layout that brings it in.
+        if (!e || UiElementAccess::Pass(*e) == 0 || UiElementAccess::Pass(*e) < s.WholePass) continue;
+        std::uint32_t node = UiElementAccess::Node(*e);
+        if (node >= s.Nodes.size() || s.Watch[node].T.Get() != &e->GetTransform()) continue;
+        // In a row or column its size moves its siblings: the parent's subtree goes again.
+        if (parentDepends && s.Nodes[node].Slotted && s.Nodes[node].ParentNode != NO_NODE) node = s.Nodes[node].ParentNode;
+        roots.push_back(node);
+    }
+    s.ChangedElements.clear();
+    if (roots.empty()) return false;
+    std::sort(roots.begin(), roots.end());
+    ++s.Pass;
+    bool gridStale = false;
+    std::uint32_t covered = 0;  // nodes below this one were laid out with an earlier subtree
+    bool fits = true;
+    for (std::uint32_t node : roots) {
+        if (node < covered) continue;
+        covered = s.Nodes[node].End;
+        if (!LayOutSubtree(s, node, gridStale)) {
+            fits = false;
+            break;
+        }
+    }
+    roots.clear();
+    if (!fits) {
+        Layout(s);
+    } else if (gridStale) {
+        BuildGrid(s);
+    }
+    return true;
 }
 
 // --- pointer routing ---
@@ -499,6 +636,12 @@ void InputStage() {
 
 std::uint64_t UiNextHandlerId() { return State().NextHandlerId++; }
 
+// `pass` is read after the layout, which may write it.
+bool UiLayoutReached(const std::uint64_t& pass) {
+    UiSystem::Update();
+    return pass != 0 && pass >= State().WholePass;
+}
+
 Color UiDrawItem::FinalColor() const { return Element ? Element->GetColor() * Tint : Tint; }
 
 void UiSystem::EnsureInstalled() {
@@ -514,11 +657,29 @@ void UiSystem::EnsureInstalled() {
 
 void UiSystem::MarkLayoutDirty() { State().Dirty = true; }
 
+void UiSystem::MarkGeometryChanged(const UiElement& element, bool parentDepends) {
+    UiState& s = State();
+    if (s.Dirty) return;
+    if (!Application::HasCurrent()) {
+        s.Dirty = true;
+        return;
+    }
+    // Many changes before the next query: one whole layout is the cheaper way.
+    if (s.ChangedElements.size() >= MAX_CHANGED_ELEMENTS) {
+        s.Dirty = true;
+        s.ChangedElements.clear();
+        return;
+    }
+    s.ChangedElements.emplace_back(Handle<UiElement>(const_cast<UiElement*>(&element)), parentDepends);
+}
+
 bool UiSystem::Update() {
     UiState& s = State();
-    if (!NeedsLayout(s)) return false;
-    Layout(s);
-    return true;
+    if (NeedsWholeLayout(s)) {
+        Layout(s);
+        return true;
+    }
+    return LayOutChanges(s);
 }
 
 std::uint64_t UiSystem::LayoutCount() { return State().Pass; }

@@ -27,7 +27,8 @@ struct UiDrawItem {
 
 // The UI of the running application: layout, draw list, hit testing and
 // pointer routing of every UiRoot. Layout is computed headless and only when
-// something changed (see UiElement); queries lay out first when needed.
+// something changed (see UiElement); queries lay out first when needed, and
+// only the subtrees whose geometry or scale changed when nothing else did.
 //
 // Pointer routing: the first element or root to come alive plugs the UI into
 // PointerDispatch as its UI router, so a press goes to the top-most
@@ -41,6 +42,10 @@ public:
 
     // Requests a new layout on the next query.
     static void MarkLayoutDirty();
+    // Requests a new layout of only the element's object and what lies below
+    // it (or of its parent's, when `parentDepends` and the parent places it in
+    // a row or column) on the next query, unless everything is laid out then anyway.
+    static void MarkGeometryChanged(const UiElement& element, bool parentDepends);
     // Lays out when something changed; true when it did.
     static bool Update();
     // Number of layouts done in this application (for checks of the dirty tracking).

@@ -482,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, DrivenIntoABarrierTest,
                                            BarrierCase{"Nitro", 120}),
                          [](const ::testing::TestParamInfo<BarrierCase>& info) { return std::string(info.param.Name); });
 
-TEST_F(RigidBodyTest, AVelocityThatIsNotFiniteIsRefusedAndNeverReachesTheWorld) {
+TEST_F(RigidBodyTest, ANonFiniteVelocityOrTurnIsRefusedAndNeverReachesTheWorld) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Vector3 bad[] = {{nan, 0, 0}, {0, inf, 0}, {0, 0, -inf}};
@@ -501,7 +501,8 @@ TEST_F(RigidBodyTest, AVelocityThatIsNotFiniteIsRefusedAndNeverReachesTheWorld) 
         Body(box)->SetVelocity(v);
         Body(box)->SetAngularVelocity(v);
         Body(waiting)->SetVelocity(v);  // out of the world: kept for its entry, so refused too
-        EXPECT_EQ(Logs().Count(LogLevel::Error), 3);
+        Body(box)->MoveRotation({v.x, v.y, v.z, 1});
+        EXPECT_EQ(Logs().Count(LogLevel::Error), 4);
         EXPECT_TRUE(Logs().Has(LogLevel::Error, "RigidBody: a force, velocity or position must be finite; ignored"));
         EXPECT_EQ(Body(box)->Velocity(), (Vector3{1, 0, 0}));
         Body(waiting)->SetEnabled(true);
@@ -513,5 +514,6 @@ TEST_F(RigidBodyTest, AVelocityThatIsNotFiniteIsRefusedAndNeverReachesTheWorld) 
             EXPECT_TRUE(std::isfinite(u.x) && std::isfinite(u.y) && std::isfinite(u.z)) << o->Name();
         }
         EXPECT_NEAR(box->GetTransform().Position().x, 0.2f, 0.02f) << "kept the last good velocity";
+        EXPECT_EQ(box->GetTransform().Rotation(), Quaternion::Identity());
     }
 }

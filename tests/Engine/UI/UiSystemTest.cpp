@@ -3,10 +3,13 @@
 // and presses on the UI never reaching the colliders behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Log.h"
@@ -15,6 +18,7 @@
 #include "Engine/UI/ClipMask.h"
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/Interactable.h"
+#include "Engine/UI/RectTransform.h"
 #include "Engine/UI/ScreenImage.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UiRoot.h"
@@ -152,6 +156,168 @@ TEST_F(UiSystemTest, LaysOutOnlyAfterAChangeThatMovesSomething) {
     EXPECT_EQ(layoutsAfter([this] { U.Label->Object().SetActive(false); }), 1u);
     EXPECT_EQ(layoutsAfter([this] { U.Button->GetTransform().SetParent(&U.Root->GetTransform()); }), 1u);
 }
+
+// --- laying out only what a change moves ---
+
+// How often the layout placed an element.
+struct Placements {
+    mutable int Placed = 0;
+};
+
+// An element that notes each time the layout places it.
+template <class Base>
+class Probe : public Base, public Placements {
+protected:
+    UiRect Place(const UiRect& parent) const override {
+        ++Placed;
+        return Base::Place(parent);
+    }
+};
+
+// On the phone screen:
+//   Row   800 x 300 in the upper half, its children in a row 10 apart:
+//     A   200 x 100, blocking the pointer, with A1 (half its size) in it;
+//     B   100 x 100;
+//   Side  300 x 300 at the bottom left, clipping, with S1 placed by anchors.
+struct Tree {
+    Probe<UiBlock>* Row = nullptr;
+    Probe<ImageBlock>* A = nullptr;
+    Probe<UiBlock>* A1 = nullptr;
+    Probe<UiBlock>* B = nullptr;
+    Probe<ImageBlock>* Side = nullptr;
+    Probe<RectTransform>* S1 = nullptr;
+    std::vector<std::pair<UiElement*, const Placements*>> All;
+};
+
+Tree BuildTree(Scene& s) {
+    Tree t;
+    SceneObject* root = s.CreateObject("Root");
+    root->AddComponent<UiRoot>();
+    SceneObject* row = s.CreateObject("Row", root);
+    t.Row = row->AddComponent<Probe<UiBlock>>();
+    t.Row->SetSize(Length3::Fixed(800, 300));
+    t.Row->SetPosition(Length3::Fixed(0, 600));
+    t.Row->SetChildFlow(UiFlow::Row);
+    t.Row->SetChildSpacing(Length::Fixed(10));
+    SceneObject* a = s.CreateObject("A", row);
+    t.A = a->AddComponent<Probe<ImageBlock>>();
+    t.A->SetSize(Length3::Fixed(200, 100));
+    t.A1 = s.CreateObject("A1", a)->AddComponent<Probe<UiBlock>>();
+    t.A1->SetSize(Length3::Percent(50, 50));
+    t.B = s.CreateObject("B", row)->AddComponent<Probe<UiBlock>>();
+    t.B->SetSize(Length3::Fixed(100, 100));
+    SceneObject* side = s.CreateObject("Side", root);
+    t.Side = side->AddComponent<Probe<ImageBlock>>();
+    t.Side->SetSize(Length3::Fixed(300, 300));
+    t.Side->SetAlignment({HorizontalAlignment::Left, VerticalAlignment::Bottom});
+    side->AddComponent<ClipMask>();
+    t.S1 = s.CreateObject("S1", side)->AddComponent<Probe<RectTransform>>();
+    t.S1->SetSizeDelta({120, 80});
+    t.All = {{t.Row, t.Row}, {t.A, t.A}, {t.A1, t.A1}, {t.B, t.B}, {t.Side, t.Side}, {t.S1, t.S1}};
+    return t;
+}
+
+struct SubtreeCase {
+    std::string Name;
+    std::function<void(Tree&)> Change;
+    std::vector<std::string> Placed;  // the objects whose elements the next layout places
+};
+
+void PrintTo(const SubtreeCase& c, std::ostream* os) { *os << c.Name; }
+
+const SubtreeCase SUBTREE_CASES[] = {
+    {"PositionInARowPlacesItsOwnSubtree", [](Tree& t) { t.A->SetPosition(Length3::Fixed(15, -20)); }, {"A", "A1"}},
+    {"SizeInARowPlacesTheWholeRow", [](Tree& t) { t.A->SetWidth(Length::Fixed(260)); }, {"A", "A1", "B", "Row"}},
+    {"MarginsInARowPlaceTheWholeRow",
+     [](Tree& t) { t.B->SetMargins({Length::Fixed(30), Length::Fixed(0), Length::Fixed(0), Length::Fixed(0)}); },
+     {"A", "A1", "B", "Row"}},
+    {"SizeOfABlockNotInARowPlacesItsOwnSubtree", [](Tree& t) { t.Side->SetSize(Length3::Fixed(500, 400)); },
+     {"S1", "Side"}},
+    {"RowSpacingPlacesTheRowsSubtree", [](Tree& t) { t.Row->SetChildSpacing(Length::Fixed(40)); },
+     {"A", "A1", "B", "Row"}},
+    {"AScaleNoLongerOneScalesOnlyItsSubtree", [](Tree& t) { t.A->GetTransform().SetLocalScale({0.5f, 2, 1}); },
+     {"A", "A1"}},
+    {"AnchorsPlaceOnlyThatElement", [](Tree& t) { t.S1->SetAnchors({0, 0}, {1, 0.5f}); }, {"S1"}},
+    {"TwoChangesPlaceBothSubtrees",
+     [](Tree& t) {
+         t.A1->SetPosition(Length3::Fixed(5, 5));
+         t.S1->SetAnchoredPosition({40, 40});
+     },
+     {"A1", "S1"}},
+    {"AChangeInsideAChangedSubtreeIsPlacedWithIt",
+     [](Tree& t) {
+         t.A1->SetHeight(Length::Percent(20));
+         t.A->SetPosition(Length3::Fixed(0, 30));
+     },
+     {"A", "A1"}},
+    {"AVisibilityChangeLaysOutEverything", [](Tree& t) { t.B->SetVisible(false); },
+     {"A", "A1", "B", "Row", "S1", "Side"}},
+};
+
+class UiSubtreeLayout : public UiSystemTest, public ::testing::WithParamInterface<SubtreeCase> {
+protected:
+    void LoadTree() {
+        LoadScene([this](Scene& s) { T = BuildTree(s); });
+        UiSystem::Update();
+    }
+    std::vector<std::string> PlacedNames() const {
+        std::vector<std::string> names;
+        for (const auto& [e, count] : T.All) {
+            if (count->Placed > 0) names.push_back(e->Object().Name());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void ForgetPlacements() {
+        for (const auto& entry : T.All) entry.second->Placed = 0;
+    }
+    // Everything a caller or a backend reads of the layout, in one text.
+    std::string Snapshot() const {
+        std::ostringstream out;
+        const auto rect = [&out](const UiRect& r) { out << r.XMin << "," << r.YMin << "," << r.XMax << "," << r.YMax << " "; };
+        for (const auto& [e, count] : T.All) {
+            out << e->Object().Name() << ": ";
+            rect(e->ScreenRect());
+            rect(e->LocalRect());
+            rect(e->ClipRect());
+            out << e->IsShown() << e->IsClipped() << "\n";
+        }
+        for (const UiDrawItem& d : UiSystem::DrawList()) {
+            out << "draw " << d.Element->Object().Name() << " ";
+            rect(d.Rect);
+            rect(d.Clip);
+            out << d.Clipped << " " << d.Scale << "\n";
+        }
+        for (float y = 0; y < 2688; y += 40) {
+            for (float x = 0; x < 1242; x += 40) out << NameAt({x, y})[0];
+        }
+        return out.str();
+    }
+    Tree T;
+};
+
+TEST_P(UiSubtreeLayout, AChangePlacesOnlyTheSubtreeItMoves) {
+    LoadTree();
+    ForgetPlacements();
+    GetParam().Change(T);
+    const std::uint64_t before = UiSystem::LayoutCount();
+    UiSystem::DrawList();
+    EXPECT_EQ(UiSystem::LayoutCount(), before + 1);
+    EXPECT_EQ(PlacedNames(), GetParam().Placed);
+}
+
+TEST_P(UiSubtreeLayout, TheSubtreeLandsWhereAWholeLayoutPutsIt) {
+    LoadTree();
+    const std::string unchanged = Snapshot();
+    GetParam().Change(T);
+    const std::string afterChange = Snapshot();
+    EXPECT_NE(afterChange, unchanged) << "the change moves something";
+    UiSystem::MarkLayoutDirty();
+    EXPECT_EQ(afterChange, Snapshot());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UiSubtreeLayout, ::testing::ValuesIn(SUBTREE_CASES),
+                         [](const auto& info) { return info.param.Name; });
 
 TEST_F(UiSystemTest, AnObjectWithoutElementsLeavingTheTreeIsNoticed) {
     Load();
