@@ -39,7 +39,8 @@ RacePieceLook MakeRacePieceLook(Engine::Application& app) {
     RacePieceLook l;
     l.Cube = assets.Create<Engine::Mesh>("PieceCube", P::Box(Vector3::One()));
     l.RoadSurface = assets.Create<Engine::Mesh>("RoadSurface", P::Plane(6.0f, 5.0f));
-    l.RoadDepth = assets.Create<Engine::Mesh>("RoadDepth", Moved(P::Box({7.0f, 1.0f, 5.0f}), {0.0f, -0.5f, 0.0f}));
+    // The slab's top sits a little under the surface, so the two never share a plane.
+    l.RoadDepth = assets.Create<Engine::Mesh>("RoadDepth", Moved(P::Box({7.0f, 1.0f, 5.0f}), {0.0f, -0.52f, 0.0f}));
     l.RadialSide = assets.Create<Engine::Mesh>("RoadSideRadial", P::Box({0.6f, 0.2f, 5.0f}));
     l.CurbSide = assets.Create<Engine::Mesh>("RoadSideCurb", Moved(P::Box({0.5f, 0.15f, 5.0f}), {0.0f, 0.075f, 0.0f}));
     l.StraightSide =

@@ -32,8 +32,11 @@
 #include "Engine/Render/PostProcessVolume.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/TrailRenderer.h"
+#include "Engine/Services/FloatingNumber.h"
+#include "Engine/Services/UiParticleEmitter.h"
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/TextBlock.h"
+#include "Engine/UI/UiRoot.h"
 #include "Engine/UI/UiSystem.h"
 
 namespace Engine {
@@ -332,6 +335,12 @@ struct MeshDraw {
     const GpuMesh* Mesh;
     MeshInstance Instance;
 };
+
+// Floating numbers have no text block of their own: they show at this size (reference pixels).
+constexpr float FLOATING_NUMBER_PX = 72;
+// The UI's flying icons: gold squares of this side (reference pixels).
+constexpr float ICON_PX = 36;
+constexpr Color ICON_GOLD{1.0f, 0.82f, 0.2f, 1.0f};
 
 struct Font {
     static constexpr int ATLAS = 1024;
@@ -887,12 +896,18 @@ struct Window::Impl {
     }
 
     void DrawText(const TextBlock& text, const UiDrawItem& item) {
-        if (!Text.Ready || text.Text().empty()) return;
-        const float k = text.FontSize() * item.Scale / Font::BAKE_PX;
+        DrawTextIn(text.Text(), text.FontSize() * item.Scale, item.Rect, text.TextAlignment());
+    }
+
+    // A text at `fontPx` screen pixels, aligned in `rect` (the UI program is in use).
+    void DrawTextIn(const std::string& str, float fontPx, const UiRect& rect, const UiAlignment& align) {
+        if (!Text.Ready || str.empty()) return;
+        const float k = fontPx / Font::BAKE_PX;
         if (!(k > 0)) return;
+        const UiDrawItem item{nullptr, UiElement::Kind::Text, rect};
         // Lines in the baked font's pixels.
         std::vector<std::string> lines(1);
-        for (char ch : text.Text()) {
+        for (char ch : str) {
             if (ch == '\n') lines.emplace_back();
             else lines.back() += ch;
         }
@@ -902,7 +917,6 @@ struct Window::Impl {
         };
         const float lineHeight = (Text.Ascent - Text.Descent + Text.LineGap) * k;
         const float blockHeight = lineHeight * static_cast<float>(lines.size());
-        const UiAlignment& align = text.TextAlignment();
         float top = item.Rect.YMax;  // screen y grows upwards
         if (align.Vertical == VerticalAlignment::Center) top = item.Rect.Center().y + blockHeight * 0.5f;
         if (align.Vertical == VerticalAlignment::Bottom) top = item.Rect.YMin + blockHeight;
@@ -928,22 +942,28 @@ struct Window::Impl {
         FlushUi();
     }
 
-    void DrawUi(int width, int height) {
-        const std::vector<UiDrawItem>& items = UiSystem::DrawList();
-        if (items.empty()) return;
+    void UseUiProgram(int width, int height) {
         G.glUseProgram(UiProgram);
         G.glUniform2f(G.glGetUniformLocation(UiProgram, "uScreen"), static_cast<float>(width),
                       static_cast<float>(height));
         G.glUniform1i(G.glGetUniformLocation(UiProgram, "uAtlas"), 0);
+        G.glUniform3f(G.glGetUniformLocation(UiProgram, "uFill"), 0, 0, 0);
+        G.glUniform4f(G.glGetUniformLocation(UiProgram, "uGradient"), 0, 0, 0, 0);
+        G.glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, Text.Texture);
+        G.glBindVertexArray(UiVao);
+        Scratch.clear();
+    }
+
+    void DrawUi(int width, int height) {
+        const std::vector<UiDrawItem>& items = UiSystem::DrawList();
+        if (items.empty()) return;
+        UseUiProgram(width, height);
         const GLint colorLoc = G.glGetUniformLocation(UiProgram, "uColor");
         const GLint textLoc = G.glGetUniformLocation(UiProgram, "uText");
         const GLint fillLoc = G.glGetUniformLocation(UiProgram, "uFill");
         const GLint gradLoc = G.glGetUniformLocation(UiProgram, "uGradient");
         const GLint gradColorLoc = G.glGetUniformLocation(UiProgram, "uGradientColor");
-        G.glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, Text.Texture);
-        G.glBindVertexArray(UiVao);
-        Scratch.clear();
         for (const UiDrawItem& item : items) {
             if (item.Kind == UiElement::Kind::Block) continue;  // layout only
             if (item.Clipped) {
@@ -983,6 +1003,75 @@ struct Window::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
+    // A world point on the screen through the main camera; false when it lies behind the camera.
+    static bool Project(const Camera* cam, Vector3 world, Vector2& out) {
+        if (!cam) return false;
+        const Vector3 p = cam->WorldToScreenPoint(world);
+        if (!(p.z > 0) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        out = {p.x, p.y};
+        return true;
+    }
+
+    // Where an object's text goes: under a UI root its world position is a
+    // point of the UI (in reference pixels), else a point of the world seen by
+    // the main camera. `scale` gives the screen pixels per reference pixel.
+    static bool PlaceOnScreen(const SceneObject& object, const Camera* cam, Vector2& at, float& scale) {
+        const Vector3 world = object.GetTransform().Position();
+        if (const UiRoot* root = UiRoot::Of(object)) {
+            scale = root->ScaleFactor();
+            at = {world.x * scale, world.y * scale};
+            return scale > 0;
+        }
+        scale = static_cast<float>(Screen::Height()) / UiRoot::DEFAULT_REFERENCE_HEIGHT;
+        return Project(cam, world, at);
+    }
+
+    // What shows on screen outside the UI's draw list, over the UI: texts on
+    // objects of the world (centred on their object's projected position),
+    // floating numbers in their current colour, and the UI's flying icons as
+    // small gold squares.
+    void DrawOverlay(Application& app, int width, int height) {
+        const Camera* cam = Camera::Main();
+        const std::vector<TextBlock*> texts = app.FindAll<TextBlock>();
+        const std::vector<FloatingNumber*> numbers = app.FindAll<FloatingNumber>();
+        const std::vector<UiParticleEmitter*> emitters = app.FindAll<UiParticleEmitter>();
+        if (texts.empty() && numbers.empty() && emitters.empty()) return;
+        UseUiProgram(width, height);
+        const GLint colorLoc = G.glGetUniformLocation(UiProgram, "uColor");
+        const GLint textLoc = G.glGetUniformLocation(UiProgram, "uText");
+        const UiAlignment centred{HorizontalAlignment::Center, VerticalAlignment::Center};
+        auto setColor = [&](Color c) { G.glUniform4f(colorLoc, c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f)); };
+        G.glUniform1i(textLoc, 1);
+        for (const TextBlock* text : texts) {
+            if (text->Text().empty() || UiRoot::Of(text->Object())) continue;
+            Vector2 at;
+            float scale = 1;
+            if (!PlaceOnScreen(text->Object(), cam, at, scale)) continue;
+            setColor(text->GetColor());
+            DrawTextIn(text->Text(), text->FontSize() * scale, {at.x, at.y, at.x, at.y}, centred);
+        }
+        for (const FloatingNumber* number : numbers) {
+            if (!number->IsShowing() || number->Text().empty()) continue;
+            Vector2 at;
+            float scale = 1;
+            if (!PlaceOnScreen(number->Object(), cam, at, scale)) continue;
+            setColor(number->CurrentColor());
+            DrawTextIn(number->Text(), FLOATING_NUMBER_PX * scale, {at.x, at.y, at.x, at.y}, centred);
+        }
+        G.glUniform1i(textLoc, 0);
+        setColor(ICON_GOLD);
+        for (const UiParticleEmitter* emitter : emitters) {
+            const UiRoot* root = UiRoot::Of(emitter->Object());
+            const float scale = root ? root->ScaleFactor() : 1.0f;
+            const float half = ICON_PX * 0.5f * scale;
+            for (const UiParticleEmitter::Particle& p : emitter->Particles()) {
+                const float x = p.Position.x * scale, y = p.Position.y * scale;
+                UiQuad({x - half, y - half, x + half, y + half}, 0, 0, 1, 1);
+            }
+        }
+        FlushUi();
+    }
+
     void Draw() {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(Sdl, &width, &height);
@@ -1004,6 +1093,7 @@ struct Window::Impl {
             DrawWorld(app, width, height);
             if (postOn) Composite(post, width, height);
             DrawUi(width, height);
+            DrawOverlay(app, width, height);
         }
         G.glBindVertexArray(0);
         LastDrawCalls = DrawCalls;

@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Render/ParticleBurst.h"
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -36,12 +37,6 @@ struct ParticleRange {
     constexpr ParticleRange() = default;
     constexpr ParticleRange(float value) : Min(value), Max(value) {}  // NOLINT: implicit by design
     constexpr ParticleRange(float min, float max) : Min(min), Max(max) {}
-};
-
-// `Count` particles at once when the playback time reaches `Time`.
-struct ParticleBurst {
-    float Time = 0.0f;
-    int Count = 0;
 };
 
 struct Particle {

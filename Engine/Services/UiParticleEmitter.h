@@ -1,4 +1,5 @@
 #pragma once
+#include "Engine/Render/ParticleBurst.h"
 #include <vector>
 
 #include "Engine/Core/Component.h"
@@ -8,12 +9,6 @@
 #include "Engine/Math/Vector3.h"
 
 namespace Engine {
-
-// A timed emission of Count particles, Time seconds after the emitter starts.
-struct ParticleBurst {
-    float Time = 0;
-    int Count = 0;
-};
 
 // Small icons of the screen-space UI that burst out of the emitter and fly to
 // an attractor. Playing starts when the emitter is enabled (or by Play): each

@@ -17,6 +17,8 @@
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Input/Screen.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/TextBlock.h"
@@ -24,6 +26,8 @@
 #include "Scripts/Tutorial/RaceSceneTutorial.h"
 #include "Support/AppFixture.h"
 #include "Support/PngImage.h"
+#include "Vostrel/Scripts/Utilities/FractureObject.h"
+#include "Vostrel/Scripts/Utilities/SkyboxDetail.h"
 
 extern char** environ;
 
@@ -39,6 +43,34 @@ using TestSupport::PngImage;
 constexpr long SHOT_FRAME = 30;
 // The sky the garage is drawn under (it sets no sky of its own).
 constexpr Color GARAGE_SKY{0.19f, 0.3f, 0.47f, 1};
+
+// Runs the built game in its window on `data` with the seed and reads the
+// screenshot of frame `frame` (written into `folder`).
+PngImage ShootGame(const fs::path& folder, const fs::path& data, const std::string& seed, long frame) {
+    const fs::path shot = folder / ("shot-" + std::to_string(frame) + ".png");
+    std::vector<std::string> args{MERGE_RACER_PROGRAM, "--seed", seed, "--data-dir", data.string(),
+                                  "--screenshot", shot.string() + "@" + std::to_string(frame)};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const fs::path out = folder / "stdout";
+    const fs::path err = folder / "stderr";
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return {};
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "merge-racer ended with status " << status;
+    return PngImage::Load(shot);
+}
 
 class GarageWindowTest : public TestSupport::AppFixture {
 protected:
@@ -58,7 +90,7 @@ protected:
         TablePoint = {table.x, table.y};
     }
 
-    // Runs the game in its window with a fresh data folder and reads its screenshot.
+    // Runs the game in its window with a prepared data folder and reads its screenshot.
     PngImage Shoot() {
         const fs::path data = DataFolder() / "game";
         fs::create_directories(data);
@@ -70,29 +102,7 @@ protected:
             std::ofstream(data / (std::string(category) + "_Level_"), std::ios::binary)
                 << "\xEF\xBB\xBF{\"Category\":\"" << category << "\",\"Level\":1}";
         }
-        const fs::path shot = DataFolder() / "garage.png";
-        std::vector<std::string> args{MERGE_RACER_PROGRAM, "--seed", "7", "--data-dir", data.string(),
-                                      "--screenshot", shot.string() + "@" + std::to_string(SHOT_FRAME)};
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const fs::path out = DataFolder() / "stdout";
-        const fs::path err = DataFolder() / "stderr";
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return {};
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "merge-racer ended with status " << status;
-        return PngImage::Load(shot);
+        return ShootGame(DataFolder(), data, "7", SHOT_FRAME);
     }
 
     // A point of the headless screen, on the screenshot.
@@ -158,6 +168,147 @@ TEST_F(GarageWindowTest, TheGarageShowsItsSkyTableAndButtons) {
         EXPECT_GT(dark, 60) << "the label is not readable";
         EXPECT_LT(dark, static_cast<int>(label.Letters.Width() * label.Letters.Height() / 3));
     }
+}
+
+// The race tutorial of a fresh game, driven with no finger (seed 3), in its
+// window: once a few seconds after "GO!" and once just after the car has
+// burst the level's wall. The frames, and where the road, the speedometer and
+// the wall lie, come from the same game played headless in this process
+// (frame n of the window is the n-th 1/60 s frame from the loading scene).
+constexpr int RACE_SEED = 3;
+constexpr long DRIVE_SECONDS_AFTER_START = 6;  // the count-down takes about 3.5 s
+constexpr long FRAMES_AFTER_BURST = 4;
+constexpr long MAX_RACE_FRAMES = 60 * 60;
+constexpr Color ROAD_GREY{0.32f, 0.32f, 0.34f, 1};
+constexpr Color BRICK{0.72f, 0.33f, 0.22f, 1};
+
+struct RaceShot {
+    long Frame = 0;
+    Vector2 Road;       // a point of the road just below the car
+    UiRect Wall;        // the wall's screen area (the burst shot)
+    Color SkyTop;
+};
+
+class RaceWindowTest : public TestSupport::AppFixture {
+protected:
+    void SetUp() override {
+        Seed = RACE_SEED;
+        AppFixture::SetUp();
+        Scenes::RegisterGameScenes(App());
+        App().LoadSceneNow(Scenes::LOADING_SCENE);
+        long frame = 0;
+        auto step = [&] {
+            RunFrames(1);
+            ++frame;
+        };
+        while (frame < MAX_RACE_FRAMES && App().ActiveScene()->BuildIndex() != Scenes::RACE_SCENE) step();
+        ASSERT_EQ(App().ActiveScene()->BuildIndex(), Scenes::RACE_SCENE);
+        const long raceStart = frame;
+        while (frame < raceStart + 60 * DRIVE_SECONDS_AFTER_START) step();
+        Drive = Capture(frame);
+        const Engine::SceneObject* gauge = App().ActiveScene()->FindObject("Speedometer");
+        ASSERT_NE(gauge, nullptr);
+        Gauge = gauge->GetComponent<Engine::ImageBlock>()->ScreenRect();
+
+        Vostrel::Scripts::Utilities::FractureObject* wall = nullptr;
+        for (auto* f : App().FindAll<Vostrel::Scripts::Utilities::FractureObject>(true))
+            if (f->Object().Name() == "Wall 0") wall = f;
+        ASSERT_NE(wall, nullptr);
+        ASSERT_NE(wall->FracturesRoot.Get(), nullptr);
+        const Engine::Vector3 wallFoot = wall->GetTransform().Position();
+        while (frame < MAX_RACE_FRAMES && !wall->FracturesRoot->Object().ActiveInHierarchy()) step();
+        ASSERT_TRUE(wall->FracturesRoot->Object().ActiveInHierarchy()) << "the car never burst the wall";
+        const long burst = frame;
+        while (frame < burst + FRAMES_AFTER_BURST) step();
+        Burst = Capture(frame);
+        // The wall stood 4 x 2 pieces of 1: its area around its foot, a margin for the flying pieces.
+        const Engine::Camera* cam = Engine::Camera::Main();
+        const Engine::Vector3 a = cam->WorldToScreenPoint(wallFoot + Engine::Vector3(-3.0f, 0.0f, 0.0f));
+        const Engine::Vector3 b = cam->WorldToScreenPoint(wallFoot + Engine::Vector3(3.0f, 3.0f, 0.0f));
+        Burst.Wall = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+
+    RaceShot Capture(long frame) {
+        RaceShot shot;
+        shot.Frame = frame;
+        const Engine::SceneObject* car = App().ActiveScene()->FindObject("Car");
+        const Engine::Camera* cam = Engine::Camera::Main();
+        if (!car || !cam) {
+            ADD_FAILURE() << "no car or no camera";
+            return shot;
+        }
+        const Engine::Vector3 below = car->GetTransform().Position();
+        const Engine::Vector3 road = cam->WorldToScreenPoint({below.x, 0.0f, below.z - 2.5f});
+        shot.Road = {road.x, road.y};
+        const Engine::Material* sky = Engine::RenderSettings::SkyboxMaterial();
+        if (sky) shot.SkyTop = sky->GetColor(Vostrel::Scripts::Utilities::SkyboxDetail::TopColor());
+        return shot;
+    }
+
+    PngImage Shoot(long frame) {
+        const fs::path data = DataFolder() / ("game-" + std::to_string(frame));
+        fs::create_directories(data);
+        return ShootGame(DataFolder(), data, std::to_string(RACE_SEED), frame);
+    }
+
+    RaceShot Drive, Burst;
+    UiRect Gauge;
+};
+
+Vector2 ToShot(const PngImage& png, Vector2 p) {
+    return {p.x * static_cast<float>(png.Width) / static_cast<float>(Engine::Screen::Width()),
+            p.y * static_cast<float>(png.Height) / static_cast<float>(Engine::Screen::Height())};
+}
+UiRect ToShot(const PngImage& png, const UiRect& r) {
+    const Vector2 a = ToShot(png, Vector2{r.XMin, r.YMin}), b = ToShot(png, Vector2{r.XMax, r.YMax});
+    return {a.x, a.y, b.x, b.y};
+}
+
+// Pixels inside a rectangle for which `pick` holds.
+template <class Pick>
+int Count(const PngImage& png, const UiRect& r, Pick pick) {
+    int n = 0;
+    for (float y = std::max(r.YMin, 0.0f); y < std::min(r.YMax, static_cast<float>(png.Height)); y += 1)
+        for (float x = std::max(r.XMin, 0.0f); x < std::min(r.XMax, static_cast<float>(png.Width)); x += 1)
+            n += pick(png.At({x, y})) ? 1 : 0;
+    return n;
+}
+
+bool Grey(Color c) {
+    return std::abs(c.r - c.g) < 0.06f && std::abs(c.g - c.b) < 0.08f && c.r > 0.12f && c.r < 0.7f;
+}
+
+// What both race shots show: the sky of the level at the top, the road's
+// grey below the car, the speedometer's dark dial and its red limiter.
+void ExpectRaceView(const PngImage& png, const RaceShot& shot, const UiRect& gaugeRect) {
+    ASSERT_TRUE(png) << "no screenshot";
+    EXPECT_GE(png.ColourCount(), 8) << "the picture is all but blank";
+    const Color sky = png.At({png.Width * 0.5f, png.Height - 2.0f});
+    EXPECT_TRUE(Near(sky, shot.SkyTop, 0.03f)) << sky.r << " " << sky.g << " " << sky.b;
+    const Color road = png.At(ToShot(png, shot.Road));
+    EXPECT_TRUE(Grey(road)) << road.r << " " << road.g << " " << road.b << " at " << shot.Road.x << " "
+                            << shot.Road.y << ", frame " << shot.Frame;
+    EXPECT_LT(std::abs(road.r - ROAD_GREY.r), 0.2f) << road.r;
+
+    const UiRect gauge = ToShot(png, gaugeRect);
+    const Color dial = png.At({gauge.XMin + 3, gauge.YMin + 3});
+    EXPECT_LT(dial.r + dial.g + dial.b, 0.9f) << "the dial is missing";
+    EXPECT_GT(dial.b, dial.r) << dial.r << " " << dial.g << " " << dial.b;
+    const int limiter = Count(png, gauge, [](Color c) { return c.r > 0.45f && c.r > c.g * 1.6f && c.r > c.b * 1.6f; });
+    EXPECT_GT(limiter, 30) << "the limiter does not show";
+}
+
+TEST_F(RaceWindowTest, TheCarDrivesOnTheRoadUnderTheLevelsSky) {
+    const PngImage png = Shoot(Drive.Frame);
+    ExpectRaceView(png, Drive, Gauge);
+}
+
+TEST_F(RaceWindowTest, TheBurstWallsPiecesFlyInItsPlace) {
+    const PngImage png = Shoot(Burst.Frame);
+    ExpectRaceView(png, Burst, Gauge);
+    const UiRect wall = ToShot(png, Burst.Wall);
+    const int bricks = Count(png, wall, [](Color c) { return Near(c, BRICK, 0.18f); });
+    EXPECT_GT(bricks, 40) << "no pieces of the wall in its place";
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "Engine/Render/PostProcessVolume.h"
 #include "Engine/Render/Primitives.h"
 #include "Engine/Render/RenderSettings.h"
+#include "Engine/Services/FloatingNumber.h"
+#include "Engine/Services/FloatingNumberTemplate.h"
 #include "Engine/UI/ClipMask.h"
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/TextBlock.h"
@@ -323,6 +325,71 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SkyCase{"TopAndBottom", false, Color::Lerp(SKY_BOTTOM, SKY_TOP, 0.5f)},
                       SkyCase{"TopMiddleAndBottom", true, SKY_MIDDLE}),
     [](const ::testing::TestParamInfo<SkyCase>& info) { return std::string(info.param.Name); });
+
+// Texts outside the UI's layout: a text block on an object of the world shows
+// centred on the object's point as the main camera sees it; a floating number
+// shows there too, or, under a UI root, at its position read as UI pixels.
+struct OverlayCase {
+    const char* Name;
+    bool FloatingNumber;
+    bool UnderUi;
+    Vector3 At;  // world units, or reference pixels under the UI root
+};
+
+void PrintTo(const OverlayCase& c, std::ostream* out) { *out << c.Name; }
+
+class WindowOverlayTest : public WindowTest, public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(WindowOverlayTest, TheTextShowsAtItsPointOnScreen) {
+    const OverlayCase& c = GetParam();
+    Scene& scene = *App().ActiveScene();
+    SceneObject* object = scene.CreateObject("Overlay", c.UnderUi ? UiObject : nullptr);
+    object->GetTransform().SetPosition(c.At);
+    object->SetActive(false);
+    const Png before = Screenshot(2);
+    ASSERT_TRUE(before.Pixels);
+
+    object->SetActive(true);
+    if (c.FloatingNumber) {
+        auto* look = MakeAsset<FloatingNumberTemplate>("Look");
+        look->Lifetime = 100;
+        look->Rise = Vector3::Zero();
+        object->AddComponent<FloatingNumber>()->Show(*look, "+88", Color::Black());
+    } else {
+        auto* text = object->AddComponent<TextBlock>("88");
+        text->SetColor(Color::Black());
+        text->SetFontSize(120);
+    }
+    const Png after = Screenshot(2);
+    ASSERT_TRUE(after.Pixels);
+
+    Vector2 point;
+    if (c.UnderUi) {
+        const float scale = UiObject->GetComponent<UiRoot>()->ScaleFactor();
+        point = {c.At.x * scale, c.At.y * scale};
+    } else {
+        const Vector3 p = Camera::Main()->WorldToScreenPoint(c.At);
+        point = {p.x, p.y};
+    }
+    const auto changed = [&](Vector2 centre, float half) {
+        int n = 0;
+        for (float y = centre.y - half; y < centre.y + half; y += 1)
+            for (float x = centre.x - half; x < centre.x + half; x += 1) {
+                const Color a = before.At({x, y}), b = after.At({x, y});
+                n += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.3f ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(changed(point, 25), 100) << "nothing drawn at " << point.x << " " << point.y;
+    EXPECT_EQ(changed({point.x, point.y + 150}, 25), 0) << "drawn away from its point";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WindowOverlayTest,
+    ::testing::Values(OverlayCase{"TextOnAWorldObject", false, false, {1.5f, 0.2f, -3}},
+                      OverlayCase{"FloatingNumberInTheWorld", true, false, {1.5f, 0.2f, -3}},
+                      OverlayCase{"FloatingNumberInTheUi", true, true, {900, 1700, 0}}),
+    [](const ::testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.Name); });
 
 // The particles of many systems go to the screen in one batch: thirty
 // bursting systems take no more draw calls than one.
