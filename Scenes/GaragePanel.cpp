@@ -24,6 +24,8 @@ constexpr MergableObjectCategory CATEGORIES[] = {MergableObjectCategory::Body, M
                                                  MergableObjectCategory::Engine};
 constexpr float BAR_WIDTH = 600.0f;
 constexpr float BAR_HEIGHT = 60.0f;
+// Speed, weight, acceleration.
+const Engine::Color BAR_COLORS[] = {{0.3f, 0.85f, 0.35f, 1.0f}, {0.95f, 0.6f, 0.2f, 1.0f}, {0.35f, 0.7f, 1.0f, 1.0f}};
 
 std::string Name(MergableObjectCategory c) { return std::string(PhysicsMergeSystem::CategoryName(c)); }
 
@@ -37,6 +39,8 @@ VostrelProgressBar* MakeBar(Engine::Scene& s, SceneObject* parent, const std::st
     auto* background = s.CreateObject("Background", bar)->AddComponent<Engine::ImageBlock>();
     auto* fill = s.CreateObject("Fill", &background->Object())->AddComponent<Engine::ImageBlock>();
     fill->SetAlignment({HorizontalAlignment::Left, VerticalAlignment::Center});
+    background->SetColor({0.1f, 0.12f, 0.2f, 0.6f});
+    fill->SetColor(BAR_COLORS[row]);
     // The bars only show: a swipe over them still turns the car.
     background->SetBlocksPointer(false);
     fill->SetBlocksPointer(false);

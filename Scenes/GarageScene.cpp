@@ -151,6 +151,7 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
                     SceneObject* labelObject = s.CreateObject("LevelLabel", root);
                     labelObject->GetTransform().SetLocalPosition({0.0f, o.PartSize * 0.5f + 0.01f, 0.0f});
                     auto* label = labelObject->AddComponent<Engine::TextBlock>();
+                    label->SetColor({0.1f, 0.1f, 0.15f, 1.0f});  // dark, to read on the light part
                     labelObject->AddComponent<Engine::MeshRenderer>();  // the text block makes its mesh
 
                     auto* part = root->AddComponent<PhysicsMergeSystem::MergableObject>();
