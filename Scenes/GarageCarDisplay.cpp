@@ -19,48 +19,9 @@ using PhysicsMergeSystem::MergableObjectCategory;
 constexpr const char* WHEEL_NAMES[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
 constexpr const char* FRAME_NAME = "Frame";
 
-std::string LevelName(const std::string& prefix, int level) {
-    return prefix + (level < 10 ? "0" : "") + std::to_string(level);
-}
-
-int CountOf(const CarDisplayAssets& a, MergableObjectCategory c) {
-    auto it = a.ModelCount.find(c);
-    return it == a.ModelCount.end() ? 0 : it->second;
-}
-
 Engine::Material* LevelMaterial(const CarDisplayAssets& a, int level) {
     if (level >= 1 && level <= static_cast<int>(a.LevelMaterials.size())) return a.LevelMaterials[level - 1];
     return a.FrameMaterial;
-}
-
-// A body (or the frame) with its wheel sets and engines, and its two activators.
-SceneObject* BuildBody(Engine::Scene& s, SceneObject* parent, const GarageAssets& g, int bodyLevel) {
-    const CarDisplayAssets& a = g.CarDisplay;
-    const bool frame = bodyLevel < 1;
-    SceneObject* body = s.CreateObject(frame ? FRAME_NAME : LevelName("Body", bodyLevel), parent);
-    body->AddComponent<Engine::MeshRenderer>(frame ? a.FrameMesh : a.BodyMesh, LevelMaterial(a, bodyLevel));
-
-    auto* wheelSets = body->AddComponent<ModelActivator>();
-    wheelSets->LevelRef = g.SlotLevels.at(MergableObjectCategory::Wheel);
-    for (int level = 1; level <= CountOf(a, MergableObjectCategory::Wheel); ++level) {
-        SceneObject* set = s.CreateObject(LevelName("Wheels", level), body);
-        for (int w = 0; w < 4; ++w) {
-            SceneObject* wheel = s.CreateObject(WHEEL_NAMES[w], set);
-            wheel->GetTransform().SetLocalPosition(WheelPlace(bodyLevel, w));
-            wheel->AddComponent<Engine::MeshRenderer>(a.WheelMesh, LevelMaterial(a, level));
-        }
-        wheelSets->Models.emplace_back(set);
-    }
-
-    auto* engines = body->AddComponent<ModelActivator>();
-    engines->LevelRef = g.SlotLevels.at(MergableObjectCategory::Engine);
-    for (int level = 1; level <= CountOf(a, MergableObjectCategory::Engine); ++level) {
-        SceneObject* engine = s.CreateObject(LevelName("Engine", level), body);
-        engine->GetTransform().SetLocalPosition(EnginePlace(bodyLevel));
-        engine->AddComponent<Engine::MeshRenderer>(a.EngineMesh, LevelMaterial(a, level));
-        engines->Models.emplace_back(engine);
-    }
-    return body;
 }
 
 // The model name of a drawn renderer's object: itself, or its wheel set for a wheel.
@@ -72,6 +33,52 @@ bool IsWheel(const SceneObject& o) {
 }
 
 }  // namespace
+
+int CarModelCount(const CarDisplayAssets& a, MergableObjectCategory c) {
+    auto it = a.ModelCount.find(c);
+    return it == a.ModelCount.end() ? 0 : it->second;
+}
+
+std::string LevelName(const std::string& prefix, int level) {
+    return prefix + (level < 10 ? "0" : "") + std::to_string(level);
+}
+
+SceneObject* BuildCarBodyModel(Engine::Scene& s, SceneObject* parent, const CarDisplayAssets& a, int bodyLevel,
+                               Vostrel::Scripts::ReferenceValue::IntRef* wheelLevel,
+                               Vostrel::Scripts::ReferenceValue::IntRef* engineLevel, bool bareWheels) {
+    const bool frame = bodyLevel < 1;
+    SceneObject* body = s.CreateObject(frame ? FRAME_NAME : LevelName("Body", bodyLevel), parent);
+    body->AddComponent<Engine::MeshRenderer>(frame ? a.FrameMesh : a.BodyMesh, LevelMaterial(a, bodyLevel));
+
+    auto* wheelSets = body->AddComponent<ModelActivator>();
+    wheelSets->LevelRef = wheelLevel;
+    auto wheelSet = [&](const std::string& name, int level) {
+        SceneObject* set = s.CreateObject(name, body);
+        for (int w = 0; w < 4; ++w) {
+            SceneObject* wheel = s.CreateObject(WHEEL_NAMES[w], set);
+            wheel->GetTransform().SetLocalPosition(WheelPlace(bodyLevel, w));
+            wheel->AddComponent<Engine::MeshRenderer>(a.WheelMesh, LevelMaterial(a, level));
+        }
+        return set;
+    };
+    for (int level = 1; level <= CarModelCount(a, MergableObjectCategory::Wheel); ++level) {
+        wheelSets->Models.emplace_back(wheelSet(LevelName("Wheels", level), level));
+    }
+    if (bareWheels) {
+        wheelSets->SetPrimitiveModel = true;
+        wheelSets->PrimitiveModel = wheelSet("BareWheels", ModelActivator::PRIMITIVE_LEVEL);
+    }
+
+    auto* engines = body->AddComponent<ModelActivator>();
+    engines->LevelRef = engineLevel;
+    for (int level = 1; level <= CarModelCount(a, MergableObjectCategory::Engine); ++level) {
+        SceneObject* engine = s.CreateObject(LevelName("Engine", level), body);
+        engine->GetTransform().SetLocalPosition(EnginePlace(bodyLevel));
+        engine->AddComponent<Engine::MeshRenderer>(a.EngineMesh, LevelMaterial(a, level));
+        engines->Models.emplace_back(engine);
+    }
+    return body;
+}
 
 Vector3 WheelPlace(int bodyLevel, int wheel) {
     const float spread = 1.1f + 0.1f * static_cast<float>(bodyLevel < 1 ? 0 : bodyLevel);
@@ -130,11 +137,11 @@ void BuildGarageCarDisplay(Engine::Scene& s, SceneObject* car, const GarageAsset
     SceneObject* bodies = s.CreateObject("BodyModels", visualCar);
     auto* bodyActivator = bodies->AddComponent<ModelActivator>();
     bodyActivator->LevelRef = g.SlotLevels.at(MergableObjectCategory::Body);
-    for (int level = 1; level <= CountOf(a, MergableObjectCategory::Body); ++level) {
-        bodyActivator->Models.emplace_back(BuildBody(s, bodies, g, level));
+    for (int level = 1; level <= CarModelCount(a, MergableObjectCategory::Body); ++level) {
+        bodyActivator->Models.emplace_back(BuildCarBodyModel(s, bodies, g.CarDisplay, level, g.SlotLevels.at(MergableObjectCategory::Wheel), g.SlotLevels.at(MergableObjectCategory::Engine)));
     }
     bodyActivator->SetPrimitiveModel = true;
-    bodyActivator->PrimitiveModel = BuildBody(s, bodies, g, ModelActivator::PRIMITIVE_LEVEL);
+    bodyActivator->PrimitiveModel = BuildCarBodyModel(s, bodies, g.CarDisplay, ModelActivator::PRIMITIVE_LEVEL, g.SlotLevels.at(MergableObjectCategory::Wheel), g.SlotLevels.at(MergableObjectCategory::Engine));
 
     SceneObject* ghostRoot = s.CreateObject("GhostParts", visualCar);
     auto* ghosts = ghostRoot->AddComponent<CarSystem::CarGhostPartSetter>();

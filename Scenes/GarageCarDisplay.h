@@ -28,6 +28,7 @@
 #include "Scripts/CarSystem/ModelActivator.h"
 #include "Scripts/CarSystem/VisualCarRotator.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectCategory.h"
+#include "Vostrel/Scripts/ReferenceValue/IntRef.h"
 #include "Vostrel/Scripts/InputHelpers/SwerveInput.h"
 
 namespace Scenes {
@@ -59,6 +60,16 @@ CarDisplayAssets MakeCarDisplayAssets(Engine::Application& app, int maxLevel);
 void BuildGarageCarDisplay(Engine::Scene& scene, Engine::SceneObject* car, const GarageAssets& assets);
 
 // Where each body places the wheel i of its wheel sets and its engines (car space).
+// How many level models of a category the display has (0 when none).
+int CarModelCount(const CarDisplayAssets& assets, PhysicsMergeSystem::MergableObjectCategory category);
+// A level's model name: the prefix and the level in two digits ("Body01").
+std::string LevelName(const std::string& prefix, int level);
+// A body model (the frame when bodyLevel < 1) with its wheel sets and engines
+// and their activators following `wheelLevel` and `engineLevel`; with
+// `bareWheels`, a plain wheel set stands in for an empty wheel slot.
+Engine::SceneObject* BuildCarBodyModel(Engine::Scene& scene, Engine::SceneObject* parent, const CarDisplayAssets& assets,
+                                       int bodyLevel, Vostrel::Scripts::ReferenceValue::IntRef* wheelLevel,
+                                       Vostrel::Scripts::ReferenceValue::IntRef* engineLevel, bool bareWheels = false);
 Engine::Vector3 WheelPlace(int bodyLevel, int wheel);
 Engine::Vector3 EnginePlace(int bodyLevel);
 // The body level of a body model name ("Body03" is 3, "Frame" is -1).

@@ -130,12 +130,9 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
     for (int level = 1; level <= options.MaxLevel; ++level) {
         for (MergableObjectCategory c :
              {MergableObjectCategory::Body, MergableObjectCategory::Engine, MergableObjectCategory::Wheel}) {
-            const std::string name =
-                std::string(PhysicsMergeSystem::CategoryName(c)) + (level < 10 ? "0" : "") + std::to_string(level);
-            auto* data = assets.Create<PhysicsMergeSystem::MergableObjectData>(name);
-            data->Level = level;
-            data->Category = c;
-            data->Stat = CarSystem::CarStat(static_cast<float>(level), static_cast<float>(level), 1.0f);
+            const float l = static_cast<float>(level);
+            auto* data = CreatePartData(assets, c, level, CarSystem::CarStat(l, l, 1.0f));
+            const std::string name = data->Name();
             Engine::Handle<PhysicsMergeSystem::MergableObjectData> dataHandle(data);
             data->Template = assets.Create<Engine::Template>(
                 "Part " + name, [shared, dataHandle, name](Engine::Scene& s) -> SceneObject* {
@@ -279,6 +276,16 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
         if (o.WithTutorial) BuildGarageTutorial(s, assets, spawner, buyer, slots);
         if (o.WithPanel) BuildGaragePanel(s, assets);
     };
+}
+
+PhysicsMergeSystem::MergableObjectData* CreatePartData(Engine::AssetRegistry& assets, MergableObjectCategory category,
+                                                      int level, CarSystem::CarStat stat) {
+    auto* data = assets.Create<PhysicsMergeSystem::MergableObjectData>(
+        LevelName(std::string(PhysicsMergeSystem::CategoryName(category)), level));
+    data->Level = level;
+    data->Category = category;
+    data->Stat = stat;
+    return data;
 }
 
 Garage FindGarage(Engine::Application& app) {

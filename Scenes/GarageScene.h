@@ -158,6 +158,11 @@ struct Garage {
     }
 };
 
+// The part data asset of a category and level ("Body01", ...) with its stat.
+PhysicsMergeSystem::MergableObjectData* CreatePartData(Engine::AssetRegistry& assets,
+                                                      PhysicsMergeSystem::MergableObjectCategory category, int level,
+                                                      CarSystem::CarStat stat);
+
 // Finds the garage's components in the running application.
 Garage FindGarage(Engine::Application& app);
 

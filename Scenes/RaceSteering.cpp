@@ -22,59 +22,6 @@ using Vostrel::Scripts::ReferenceValue::IntRef;
 using Vostrel::Scripts::ScriptableEvent::GameEvent;
 using Vostrel::Scripts::ScriptableEvent::GameEventListener;
 
-constexpr const char* WHEEL_NAMES[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-
-std::string LevelName(const std::string& prefix, int level) {
-    return prefix + (level < 10 ? "0" : "") + std::to_string(level);
-}
-
-Engine::Material* LevelMaterial(const CarDisplayAssets& a, int level) {
-    if (level >= 1 && level <= static_cast<int>(a.LevelMaterials.size())) return a.LevelMaterials[level - 1];
-    return a.FrameMaterial;
-}
-
-int CountOf(const CarDisplayAssets& a, MergableObjectCategory c) {
-    auto it = a.ModelCount.find(c);
-    return it == a.ModelCount.end() ? 0 : it->second;
-}
-
-// A body (or the frame at level -1) with its wheel sets and engines, and their activators.
-SceneObject* BuildBody(Engine::Scene& s, SceneObject* parent, const RaceAssets& r, int bodyLevel) {
-    const CarDisplayAssets& a = r.Steering.Display;
-    const bool frame = bodyLevel < 1;
-    SceneObject* body = s.CreateObject(frame ? "Frame" : LevelName("Body", bodyLevel), parent);
-    body->AddComponent<Engine::MeshRenderer>(frame ? a.FrameMesh : a.BodyMesh, LevelMaterial(a, bodyLevel));
-
-    auto* wheelSets = body->AddComponent<ModelActivator>();
-    wheelSets->LevelRef = r.WheelLevel;
-    auto wheelSet = [&](const std::string& name, int level) {
-        SceneObject* set = s.CreateObject(name, body);
-        for (int w = 0; w < 4; ++w) {
-            SceneObject* wheel = s.CreateObject(WHEEL_NAMES[w], set);
-            wheel->GetTransform().SetLocalPosition(WheelPlace(bodyLevel, w));
-            wheel->AddComponent<Engine::MeshRenderer>(a.WheelMesh, LevelMaterial(a, level));
-        }
-        return set;
-    };
-    for (int level = 1; level <= CountOf(a, MergableObjectCategory::Wheel); ++level) {
-        wheelSets->Models.emplace_back(wheelSet(LevelName("Wheels", level), level));
-    }
-    if (r.Options.Steering.BareWheelsForEmptySlot) {
-        wheelSets->SetPrimitiveModel = true;
-        wheelSets->PrimitiveModel = wheelSet("BareWheels", ModelActivator::PRIMITIVE_LEVEL);
-    }
-
-    auto* engines = body->AddComponent<ModelActivator>();
-    engines->LevelRef = r.EngineLevel;
-    for (int level = 1; level <= CountOf(a, MergableObjectCategory::Engine); ++level) {
-        SceneObject* engine = s.CreateObject(LevelName("Engine", level), body);
-        engine->GetTransform().SetLocalPosition(EnginePlace(bodyLevel));
-        engine->AddComponent<Engine::MeshRenderer>(a.EngineMesh, LevelMaterial(a, level));
-        engines->Models.emplace_back(engine);
-    }
-    return body;
-}
-
 template <class T, class A>
 void Listen(Engine::Scene& s, const std::string& name, GameEvent* event, T* target, void (T::*method)(A), A argument) {
     auto* listener = s.CreateObject(name)->AddComponent<GameEventListener>();
@@ -131,11 +78,11 @@ void BuildRaceSteering(Engine::Scene& s, SceneObject& carObject, CarSystem::CarC
     SceneObject* bodies = s.CreateObject("BodyModels", holder);
     auto* bodyActivator = bodies->AddComponent<ModelActivator>();
     bodyActivator->LevelRef = r.BodyLevel;
-    for (int level = 1; level <= CountOf(r.Steering.Display, MergableObjectCategory::Body); ++level) {
-        bodyActivator->Models.emplace_back(BuildBody(s, bodies, r, level));
+    for (int level = 1; level <= CarModelCount(r.Steering.Display, MergableObjectCategory::Body); ++level) {
+        bodyActivator->Models.emplace_back(BuildCarBodyModel(s, bodies, r.Steering.Display, level, r.WheelLevel, r.EngineLevel, r.Options.Steering.BareWheelsForEmptySlot));
     }
     bodyActivator->SetPrimitiveModel = true;
-    bodyActivator->PrimitiveModel = BuildBody(s, bodies, r, ModelActivator::PRIMITIVE_LEVEL);
+    bodyActivator->PrimitiveModel = BuildCarBodyModel(s, bodies, r.Steering.Display, ModelActivator::PRIMITIVE_LEVEL, r.WheelLevel, r.EngineLevel, r.Options.Steering.BareWheelsForEmptySlot);
 
     auto* pose = carBody->AddComponent<CarModelRotateController>();
     pose->CarActivator = bodyActivator;

@@ -7,6 +7,7 @@
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Save/SaveStore.h"
+#include "Scenes/GarageScene.h"
 #include "Scenes/RacePieces.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectCategory.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectData.h"
@@ -43,14 +44,10 @@ RaceAssets MakeRaceAssets(Engine::Application& app, const RaceOptions& options) 
     for (int level = 1; level <= options.MaxLevel; ++level) {
         for (MergableObjectCategory c :
              {MergableObjectCategory::Body, MergableObjectCategory::Engine, MergableObjectCategory::Wheel}) {
-            const std::string name =
-                std::string(PhysicsMergeSystem::CategoryName(c)) + (level < 10 ? "0" : "") + std::to_string(level);
-            auto* data = assets.Create<PhysicsMergeSystem::MergableObjectData>(name);
-            data->Level = level;
-            data->Category = c;
             const float l = static_cast<float>(level);
             const CarSystem::CarStat& per = options.PartStatPerLevel;
-            data->Stat = CarSystem::CarStat(per.TopSpeed * l, per.Weight * l, per.SpeedIncreaseAcceleration * l);
+            auto* data = CreatePartData(
+                assets, c, level, CarSystem::CarStat(per.TopSpeed * l, per.Weight * l, per.SpeedIncreaseAcceleration * l));
             r.Library->Objects.emplace_back(data);
         }
     }

@@ -18,11 +18,11 @@
 // show "DROP HERE!" (so the UI is laid out again every frame), the ghost
 // parts show and the race button stays closed.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
 
+#include "BareBulletWorld.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Transform.h"
@@ -45,20 +45,11 @@ constexpr int SETTLE_STEPS = 250;  // 5 s: past the library's 2 s before a still
 
 // The baseline's world, set up as Engine::PhysicsWorld sets up its own: a
 // static table and 100 unit-mass boxes in a grid on it.
-struct BareTable {
-    btDefaultCollisionConfiguration Config;
-    btCollisionDispatcher Dispatcher{&Config};
-    btDbvtBroadphase Broadphase;
-    btSequentialImpulseConstraintSolver Solver;
-    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
-    btBoxShape TableShape{btVector3(TABLE_HALF, TABLE_HALF_Y, TABLE_HALF)};
-    btBoxShape BoxShape{btVector3(PART_HALF, PART_HALF, PART_HALF)};
-    std::vector<std::unique_ptr<btRigidBody>> Bodies;
+struct BareTable : BareBulletWorld {
+    btCollisionShape& TableShape = Box(btVector3(TABLE_HALF, TABLE_HALF_Y, TABLE_HALF));
+    btCollisionShape& BoxShape = Box(btVector3(PART_HALF, PART_HALF, PART_HALF));
 
     BareTable() {
-        World.setGravity(btVector3(0, Engine::PhysicsSettings::GRAVITY_Y, 0));
-        World.getSolverInfo().m_numIterations = Engine::PhysicsSettings::SOLVER_ITERATIONS;
-        World.setForceUpdateAllAabbs(false);
         Add(TableShape, 0, btVector3(0, -TABLE_HALF_Y, 0));
         const btScalar start = -(ROWS - 1) * SPACING * 0.5f;
         for (int i = 0; i < ROWS; ++i) {
@@ -67,25 +58,6 @@ struct BareTable {
                                            start + static_cast<btScalar>(k) * SPACING));
             }
         }
-    }
-    ~BareTable() {
-        for (auto& b : Bodies) World.removeRigidBody(b.get());
-    }
-    BareTable(const BareTable&) = delete;
-    BareTable& operator=(const BareTable&) = delete;
-
-    void Add(btBoxShape& shape, btScalar mass, const btVector3& at) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape.calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-        info.m_startWorldTransform.setIdentity();
-        info.m_startWorldTransform.setOrigin(at);
-        info.m_friction = Engine::PhysicsSettings::FRICTION;
-        info.m_restitution = Engine::PhysicsSettings::RESTITUTION;
-        info.m_linearSleepingThreshold = Engine::PhysicsSettings::LINEAR_SLEEP_THRESHOLD;
-        info.m_angularSleepingThreshold = Engine::PhysicsSettings::ANGULAR_SLEEP_THRESHOLD;
-        Bodies.push_back(std::make_unique<btRigidBody>(info));
-        World.addRigidBody(Bodies.back().get());
     }
 
     int NotSleeping() const {

@@ -8,12 +8,12 @@
 // This is the one file outside Engine/Physics that talks to the library
 // directly: it has to, to measure it without the engine.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BareBulletWorld.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Transform.h"
@@ -28,29 +28,19 @@ namespace {
 using BenchLayout::Grid;
 using BenchLayout::PhysicsState;
 
-// A world set up as Engine::PhysicsWorld sets up its own.
-struct BareWorld {
-    btDefaultCollisionConfiguration Config;
-    btCollisionDispatcher Dispatcher{&Config};
-    btDbvtBroadphase Broadphase;
-    btSequentialImpulseConstraintSolver Solver;
-    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
-    std::unique_ptr<btBoxShape> TableShape;
-    btBoxShape BoxShape{btVector3(BenchLayout::BOX_SIZE * 0.5f, BenchLayout::BOX_SIZE * 0.5f,
-                                  BenchLayout::BOX_SIZE * 0.5f)};
-    btBoxShape ModelShape{btVector3(0.4f, 0.5f, 0.6f)};
-    btBoxShape SlotShape{btVector3(0.1f, 0.1f, 0.1f)};
-    std::vector<std::unique_ptr<btRigidBody>> Bodies;
+// The garage's table and boxes in a bare world.
+struct BareWorld : BareBulletWorld {
+    btCollisionShape& BoxShape = Box(
+        btVector3(BenchLayout::BOX_SIZE * 0.5f, BenchLayout::BOX_SIZE * 0.5f, BenchLayout::BOX_SIZE * 0.5f));
+    btCollisionShape& ModelShape = Box(btVector3(0.4f, 0.5f, 0.6f));
+    btCollisionShape& SlotShape = Box(btVector3(0.1f, 0.1f, 0.1f));
 
     // withCar: also the garage car's six kinematic boxes beyond the table
     // (three models and a slot inside each), as bench/GarageBench.cpp builds it.
     BareWorld(const Grid& grid, PhysicsState state, bool withCar = false) {
-        World.setGravity(btVector3(0, Engine::PhysicsSettings::GRAVITY_Y, 0));
-        World.getSolverInfo().m_numIterations = Engine::PhysicsSettings::SOLVER_ITERATIONS;
-        World.setForceUpdateAllAabbs(false);
         const float half = grid.TableHalf();
-        TableShape = std::make_unique<btBoxShape>(btVector3(half, BenchLayout::TABLE_THICKNESS * 0.5f, half));
-        Add(*TableShape, 0, btVector3(0, -BenchLayout::TABLE_THICKNESS * 0.5f, 0));
+        Add(Box(btVector3(half, BenchLayout::TABLE_THICKNESS * 0.5f, half)), 0,
+            btVector3(0, -BenchLayout::TABLE_THICKNESS * 0.5f, 0));
         if (withCar) {
             const float carZ = BenchLayout::CarZ(grid);
             for (float x : {0.0f, -1.0f, 1.0f}) AddKinematic(SlotShape, btVector3(x, 0.3f, carZ));
@@ -59,24 +49,7 @@ struct BareWorld {
         for (int i = 0; i < grid.Count(); ++i) Add(BoxShape, 1, btVector3(grid.X(i), grid.Y(i, state), grid.Z(i)));
     }
 
-    ~BareWorld() {
-        for (auto& b : Bodies) World.removeRigidBody(b.get());
-    }
-
-    void Add(btBoxShape& shape, btScalar mass, const btVector3& at) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape.calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-        info.m_startWorldTransform.setOrigin(at);
-        info.m_friction = Engine::PhysicsSettings::FRICTION;
-        info.m_restitution = Engine::PhysicsSettings::RESTITUTION;
-        info.m_linearSleepingThreshold = Engine::PhysicsSettings::LINEAR_SLEEP_THRESHOLD;
-        info.m_angularSleepingThreshold = Engine::PhysicsSettings::ANGULAR_SLEEP_THRESHOLD;
-        Bodies.push_back(std::make_unique<btRigidBody>(info));
-        World.addRigidBody(Bodies.back().get());
-    }
-
-    void AddKinematic(btBoxShape& shape, const btVector3& at) {
+    void AddKinematic(btCollisionShape& shape, const btVector3& at) {
         Add(shape, 0, at);
         btRigidBody& body = *Bodies.back();
         World.removeRigidBody(&body);

@@ -16,12 +16,12 @@
 //
 // Talks to the library directly for the baselines, as bench/PhysicsBench.cpp does.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "BareBulletWorld.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Transform.h"
@@ -58,20 +58,10 @@ RaceOptions BurstOptions() {
 }
 
 // A world set up as Engine::PhysicsWorld sets up its own, holding the race's bodies.
-struct BareRace {
-    btDefaultCollisionConfiguration Config;
-    btCollisionDispatcher Dispatcher{&Config};
-    btDbvtBroadphase Broadphase;
-    btSequentialImpulseConstraintSolver Solver;
-    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
-    std::vector<std::unique_ptr<btCollisionShape>> Shapes;
-    std::vector<std::unique_ptr<btRigidBody>> Bodies;
+struct BareRace : BareBulletWorld {
     btRigidBody* Car = nullptr;
 
     BareRace(const RaceOptions& o, bool withPieces) {
-        World.setGravity(btVector3(0, Engine::PhysicsSettings::GRAVITY_Y, 0));
-        World.getSolverInfo().m_numIterations = Engine::PhysicsSettings::SOLVER_ITERATIONS;
-        World.setForceUpdateAllAabbs(false);
         const float roadStart = -10.0f;
         const float length = o.RoadLength - roadStart;
         Add(Box({o.RoadHalfWidth, 0.5f, length * 0.5f}), 0, {0, -0.5f, (roadStart + o.RoadLength) * 0.5f});
@@ -96,31 +86,7 @@ struct BareRace {
         Car->setCcdSweptSphereRadius(smallest * btScalar(0.5));
         if (withPieces) AddPieces(o);
     }
-    ~BareRace() {
-        for (auto& b : Bodies) World.removeRigidBody(b.get());
-    }
-    BareRace(const BareRace&) = delete;
-    BareRace& operator=(const BareRace&) = delete;
 
-    btCollisionShape& Box(btVector3 half) {
-        Shapes.push_back(std::make_unique<btBoxShape>(half));
-        return *Shapes.back();
-    }
-
-    btRigidBody* Add(btCollisionShape& shape, btScalar mass, btVector3 at) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape.calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-        info.m_startWorldTransform.setIdentity();
-        info.m_startWorldTransform.setOrigin(at);
-        info.m_friction = Engine::PhysicsSettings::FRICTION;
-        info.m_restitution = Engine::PhysicsSettings::RESTITUTION;
-        info.m_linearSleepingThreshold = Engine::PhysicsSettings::LINEAR_SLEEP_THRESHOLD;
-        info.m_angularSleepingThreshold = Engine::PhysicsSettings::ANGULAR_SLEEP_THRESHOLD;
-        Bodies.push_back(std::make_unique<btRigidBody>(info));
-        World.addRigidBody(Bodies.back().get());
-        return Bodies.back().get();
-    }
 
     // Every wall's pieces as convex hulls of their eight corners, pushed from the wall's foot.
     void AddPieces(const RaceOptions& o) {
