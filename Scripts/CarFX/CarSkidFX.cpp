@@ -11,8 +11,14 @@ namespace CarFX {
 
 namespace {
 
+// Yaws closer than this to a whole number of thousandths of a degree are read
+// as that number: a yaw written as 180 reads back as 179.99998, which must
+// still give the smoke rate of 180.
+constexpr float YAW_GRID = 1000.0f;
+
 float FoldYaw(float angle) {
     if (!std::isfinite(angle)) return angle;
+    angle = std::round(angle * YAW_GRID) / YAW_GRID;
     while (angle > 360.0f) angle -= 360.0f;
     while (angle < -360.0f) angle += 360.0f;
     if (angle > 180.0f) angle -= 360.0f;

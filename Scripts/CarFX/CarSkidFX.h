@@ -17,7 +17,9 @@ namespace CarFX {
 // turned more than 5 degrees off the road's direction.
 //
 // Idle until the car's pose controller announces the back wheels; from then
-// on, every frame, the component's world yaw (folded into -180..180) decides:
+// on, every frame, the component's world yaw (read to a thousandth of a
+// degree, so a yaw set to 180 is not read as a hair less, and folded into
+// -180..180) decides:
 // above 5 degrees a skid starts and the marks (trail renderers lent from the
 // object pool, placed at the back wheels under the wheels' parent) draw; at 5
 // or less the skid ends, the marks are handed over to the road (detached where

@@ -65,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(YawCase{"Straight", 0.0f, false, 0.0f}, YawCase{"ExactlyFive", 5.0f, false, 0.0f},
                       YawCase{"JustOverFive", 5.01f, true, 1.0f}, YawCase{"LeftThirty", -30.0f, true, 7.0f},
                       YawCase{"ReadAs350", 350.0f, true, 2.0f}, YawCase{"Sideways", 90.0f, true, 22.0f},
-                      YawCase{"NearlyBackwards", 178.5f, true, 44.0f}),
+                      YawCase{"NearlyBackwards", 178.5f, true, 44.0f}, YawCase{"Backwards", 180.0f, true, 45.0f},
+                      // A whole smoke rate at a multiple of 4 degrees, whatever the yaw reads back as.
+                      YawCase{"Eight", 8.0f, true, 2.0f}, YawCase{"Twelve", 12.0f, true, 3.0f},
+                      YawCase{"Hundred", 100.0f, true, 25.0f}, YawCase{"LeftHundredThirtySix", -136.0f, true, 34.0f},
+                      YawCase{"ReadAs184", 184.0f, true, 44.0f}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 class CarSkidTest : public SkidFixture {};
