@@ -1,6 +1,7 @@
 #include "Scripts/CarFX/ExhaustParticleSetter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
@@ -24,7 +25,14 @@ void ExhaustParticleSetter::OnFrame() {
     Engine::ParticleSystem* main = _particleMain.Get();
     const auto* speed = CarSpeed.Get();
     if (!main || !speed) return;
-    const float t = std::clamp((speed->Value() - 1.0f) / 199.0f, 0.0f, 1.0f);
+    const float value = speed->Value();
+    if (!std::isfinite(value)) {
+        if (!_badSpeedReported) Engine::Log::Error(BAD_SPEED_ERROR, this);
+        _badSpeedReported = true;
+        return;
+    }
+    _badSpeedReported = false;
+    const float t = std::clamp((value - 1.0f) / 199.0f, 0.0f, 1.0f);
     main->StartLifetime = Engine::ParticleRange(0.1f - 0.08f * t);
 }
 

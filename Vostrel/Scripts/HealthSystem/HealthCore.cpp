@@ -2,9 +2,15 @@
 
 #include <cmath>
 
+#include "Engine/Core/Log.h"
+
 namespace Vostrel::Scripts::HealthSystem {
 
 void HealthCore::SetCurrentHealth(float health) {
+    if (!std::isfinite(health)) {
+        Engine::Log::Error(BAD_HEALTH_ERROR, this);
+        return;
+    }
     const float change = health - _currentHealth;
     _currentHealth = health;
     OnHealthChanged.Invoke(change);
@@ -13,6 +19,10 @@ void HealthCore::SetCurrentHealth(float health) {
 void HealthCore::OnCreate() { SetCurrentHealth(MaxHealth); }
 
 void HealthCore::TakeDamage(float damage) {
+    if (!std::isfinite(damage)) {
+        Engine::Log::Error(BAD_DAMAGE_ERROR, this);
+        return;
+    }
     SetCurrentHealth(_currentHealth - damage);
     if (_currentHealth <= 0) {
         SetCurrentHealth(0);
@@ -22,6 +32,10 @@ void HealthCore::TakeDamage(float damage) {
 }
 
 void HealthCore::Heal(float amount) {
+    if (!std::isfinite(amount)) {
+        Engine::Log::Error(BAD_HEAL_ERROR, this);
+        return;
+    }
     SetCurrentHealth(_currentHealth + amount);
     if (_currentHealth > MaxHealth) SetCurrentHealth(MaxHealth);
 }

@@ -7,7 +7,9 @@ namespace Vostrel::Scripts::HealthSystem {
 // The health of a scene object, with change, death and reset notifications.
 // It starts full at creation. Every write of the health goes through
 // SetCurrentHealth, which stores it and then tells OnHealthChanged the change
-// (new value minus old value).
+// (new value minus old value). A damage, a heal or a health that is not a
+// finite number is refused with a logged error and changes nothing, so the
+// health can always still die and heal.
 class HealthCore : public Engine::Component {
 public:
     // The change of every write of the health.
@@ -17,6 +19,10 @@ public:
     // The health after ResetHealth.
     Engine::CallbackList<float> OnReset;
     float MaxHealth = 100;
+
+    static constexpr const char* BAD_HEALTH_ERROR = "HealthCore: a health that is not a finite number is ignored";
+    static constexpr const char* BAD_DAMAGE_ERROR = "HealthCore: a damage that is not a finite number is ignored";
+    static constexpr const char* BAD_HEAL_ERROR = "HealthCore: a heal that is not a finite number is ignored";
 
     float CurrentHealth() const { return _currentHealth; }
     void SetCurrentHealth(float health);

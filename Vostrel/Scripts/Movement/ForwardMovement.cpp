@@ -1,5 +1,8 @@
 #include "Vostrel/Scripts/Movement/ForwardMovement.h"
 
+#include <cmath>
+
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Tween/Tweens.h"
 
@@ -22,9 +25,17 @@ Engine::TweenHandle ForwardMovement::ChangeSpeedTo(float target) {
     return _speedChange;
 }
 
+bool ForwardMovement::Accepts(float speed) const {
+    if (std::isfinite(speed)) return true;
+    Engine::Log::Error(BAD_SPEED_ERROR, this);
+    return false;
+}
+
 void ForwardMovement::StartMovement() {
+    const float target = MoveSpeed * _currentMultiplier;
+    if (!Accepts(target)) return;
     _isMoving = true;
-    ChangeSpeedTo(MoveSpeed * _currentMultiplier);
+    ChangeSpeedTo(target);
 }
 
 void ForwardMovement::StopMovement() {
@@ -32,10 +43,17 @@ void ForwardMovement::StopMovement() {
 }
 
 void ForwardMovement::SetSpeedMultiplier(float multiplier) {
+    const float target = MoveSpeed * multiplier;
+    if (!std::isfinite(multiplier) || !std::isfinite(target)) {
+        Engine::Log::Error(BAD_SPEED_ERROR, this);
+        return;
+    }
     _currentMultiplier = multiplier;
-    ChangeSpeedTo(MoveSpeed * multiplier);
+    ChangeSpeedTo(target);
 }
 
-void ForwardMovement::SetCurrentSpeed(float speed) { _currentSpeed = speed; }
+void ForwardMovement::SetCurrentSpeed(float speed) {
+    if (Accepts(speed)) _currentSpeed = speed;
+}
 
 }  // namespace Vostrel::Scripts::Movement

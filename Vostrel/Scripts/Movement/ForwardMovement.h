@@ -9,10 +9,13 @@ namespace Vostrel::Scripts::Movement {
 // Moves its object along its forward axis, in world space, at a speed that
 // changes smoothly: every start, stop or multiplier change tweens the speed
 // over SPEED_CHANGE_TIME seconds of game time with the default ease. Started
-// and stopped from scene data.
+// and stopped from scene data. A speed or multiplier that is not a finite
+// number (or a MoveSpeed that makes the target speed one) is refused with a
+// logged error and changes nothing.
 class ForwardMovement : public Engine::Component {
 public:
     static constexpr float SPEED_CHANGE_TIME = 0.5f;
+    static constexpr const char* BAD_SPEED_ERROR = "ForwardMovement: a speed that is not a finite number is ignored";
 
     float MoveSpeed = 10.0f;
 
@@ -32,6 +35,8 @@ protected:
 
 private:
     Engine::TweenHandle ChangeSpeedTo(float target);
+    // Logs and returns false when `speed` is not a finite number.
+    bool Accepts(float speed) const;
 
     bool _isMoving = false;
     Engine::TweenHandle _speedChange;

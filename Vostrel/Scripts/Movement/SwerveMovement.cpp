@@ -1,5 +1,7 @@
 #include "Vostrel/Scripts/Movement/SwerveMovement.h"
 
+#include <cmath>
+
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
@@ -30,6 +32,12 @@ void SwerveMovement::SwerveResponse(Engine::Vector2 swerveDelta) {
     Engine::Transform* t = _transform.Get();
     if (!t) return;
     float a = swerveDelta.x * SwerveSpeed * Engine::Time::Delta();
+    if (!std::isfinite(a) || (Boundaries && !std::isfinite(MaxXPosition))) {
+        if (!_badStepReported) Engine::Log::Error(BAD_STEP_ERROR, this);
+        _badStepReported = true;
+        return;
+    }
+    _badStepReported = false;
     if (Boundaries) {
         const float x = t->LocalPosition().x;
         if (x + a < -MaxXPosition) {

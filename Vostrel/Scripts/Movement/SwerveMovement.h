@@ -11,10 +11,14 @@ namespace Vostrel::Scripts::Movement {
 // units per reference pixel per second), optionally keeping its local x
 // within MaxXPosition either side, along the target's right axis. Answers
 // swerve deltas only while enabled. The target is taken once, at creation.
+// A step that is not a finite number (from the delta, SwerveSpeed or, with
+// Boundaries, MaxXPosition) moves nothing; it is logged once, and again only
+// after a good step.
 class SwerveMovement : public Engine::Component {
 public:
     static constexpr const char* NO_TARGET_ERROR = "The swerve movement has no target transform: it stays idle";
     static constexpr const char* NO_SWERVE_INPUT_ERROR = "The swerve movement has no swerve input: it stays idle";
+    static constexpr const char* BAD_STEP_ERROR = "SwerveMovement: a swerve step that is not a finite number is ignored";
 
     Engine::Handle<InputHelpers::SwerveInput> SwerveController;
     float SwerveSpeed = 1.0f;
@@ -35,6 +39,7 @@ private:
     Engine::Handle<Engine::Transform> _transform;
     // The input the response was added to, so it is removed from that one.
     Engine::Handle<InputHelpers::SwerveInput> _subscribed;
+    bool _badStepReported = false;
 };
 
 }  // namespace Vostrel::Scripts::Movement

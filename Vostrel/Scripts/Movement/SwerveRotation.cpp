@@ -1,5 +1,7 @@
 #include "Vostrel/Scripts/Movement/SwerveRotation.h"
 
+#include <cmath>
+
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Math/MathUtil.h"
@@ -40,10 +42,18 @@ void SwerveRotation::OnDisable() {
 void SwerveRotation::SwerveResponse(Engine::Vector2 swerveDelta) {
     Engine::Transform* t = _transform.Get();
     if (!t) return;
+    const float angle = swerveDelta.x * RotationFactor;
+    const float settle = Engine::Time::Delta() * DampenSpeed;
+    if (!std::isfinite(angle) || !std::isfinite(settle)) {
+        if (!_badTurnReported) Engine::Log::Error(BAD_TURN_ERROR, this);
+        _badTurnReported = true;
+        return;
+    }
+    _badTurnReported = false;
     // The own up vector, taken as an axis of the object's own frame.
-    const Engine::Quaternion turn = Engine::Quaternion::AngleAxis(swerveDelta.x * RotationFactor, t->Up());
+    const Engine::Quaternion turn = Engine::Quaternion::AngleAxis(angle, t->Up());
     t->SetLocalRotation(t->LocalRotation() * turn);
-    t->SetRotation(BlendTowards(t->Rotation(), Engine::Quaternion::Identity(), Engine::Time::Delta() * DampenSpeed));
+    t->SetRotation(BlendTowards(t->Rotation(), Engine::Quaternion::Identity(), settle));
 }
 
 }  // namespace Vostrel::Scripts::Movement

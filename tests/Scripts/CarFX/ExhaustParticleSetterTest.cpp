@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "Support/RaceEffectsFixture.h"
 
@@ -73,6 +76,27 @@ TEST_F(ExhaustActivityTest, WithoutParticleSystemLogsAndGoesOn) {
     setter->SetRateOverTime(10);
     RunFrames(2);
     EXPECT_EQ(Logs().Count(Engine::LogLevel::Error), 1);
+}
+
+TEST_F(ExhaustActivityTest, ASpeedThatIsNotANumberKeepsTheLastLifetimeAndIsLoggedOnce) {
+    LoadEffects();
+    Fx.Exhaust->SetActivity(true);
+    Assets.CurrentCarSpeed->SetValue(100.5f);
+    RunFrames(1);
+    for (const float bad : {std::nanf(""), INFINITY}) {
+        Assets.CurrentCarSpeed->SetValue(bad);
+        RunFrames(5);
+        EXPECT_NEAR(Fx.ExhaustParticles->StartLifetime.Min, 0.06f, 1e-5f);
+        EXPECT_NEAR(Fx.ExhaustParticles->StartLifetime.Max, 0.06f, 1e-5f);
+    }
+    EXPECT_EQ(Logs().Texts(Engine::LogLevel::Error),
+              std::vector<std::string>{CarFX::ExhaustParticleSetter::BAD_SPEED_ERROR});
+    Assets.CurrentCarSpeed->SetValue(200.0f);
+    RunFrames(1);
+    EXPECT_NEAR(Fx.ExhaustParticles->StartLifetime.Min, 0.02f, 1e-6f);
+    Assets.CurrentCarSpeed->SetValue(std::nanf(""));
+    RunFrames(2);
+    EXPECT_EQ(Logs().Count(Engine::LogLevel::Error), 2) << "a new bad run is told again";
 }
 
 }  // namespace

@@ -161,8 +161,7 @@ TEST_F(HealthBarTest, ReadsTheHealthRoundedUpAndSaturated) {
         float Health;
         const char* Text;
     };
-    const Case cases[] = {{12.2f, "13"}, {-3.5f, "-3"}, {3e38f, "2147483647"}, {-3e38f, "-2147483648"},
-                          {std::numeric_limits<float>::quiet_NaN(), "0"}, {std::numeric_limits<float>::infinity(), "2147483647"}};
+    const Case cases[] = {{12.2f, "13"}, {-3.5f, "-3"}, {3e38f, "2147483647"}, {-3e38f, "-2147483648"}};
     for (const Case& c : cases) {
         Health->SetCurrentHealth(c.Health);
         RunSeconds(0.5f);
@@ -170,6 +169,14 @@ TEST_F(HealthBarTest, ReadsTheHealthRoundedUpAndSaturated) {
         EXPECT_EQ(Bar->ShownHealth(), std::stoi(c.Text));
         EXPECT_FALSE(Bar->IsCatchingUp());
     }
+    // A health that is not a finite number never reaches the bar: the health refuses it.
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Health->SetCurrentHealth(bad);
+        RunSeconds(0.5f);
+        EXPECT_EQ(Text->Text(), "-2147483648") << "health " << bad;
+        EXPECT_FALSE(Bar->IsCatchingUp());
+    }
+    EXPECT_EQ(Logs().Count(Engine::LogLevel::Error), 2);
 }
 
 TEST_F(HealthBarTest, NoMaximumFillsNothingAndNeverWritesNaN) {

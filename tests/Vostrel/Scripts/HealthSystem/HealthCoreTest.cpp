@@ -48,7 +48,7 @@ struct HealthCase {
 
 void PrintTo(const HealthCase& c, std::ostream* out) { *out << c.Name << " (max " << c.MaxHealth << ")"; }
 
-class HealthSequence : public TestSupport::AppFixture, public ::testing::WithParamInterface<HealthCase> {
+class HealthFixture : public TestSupport::AppFixture {
 protected:
     CountingHealth* LoadHealth(float maxHealth) {
         CountingHealth* health = nullptr;
@@ -64,6 +64,8 @@ protected:
 
     std::vector<float> Changes, Deaths, Resets;
 };
+
+class HealthSequence : public HealthFixture, public ::testing::WithParamInterface<HealthCase> {};
 
 TEST_P(HealthSequence, TellsEveryChangeAndDiesAtZero) {
     const HealthCase& c = GetParam();
@@ -106,12 +108,57 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HealthSequence, NotANumberGivesNoFraction) {
     CountingHealth* health = LoadHealth(100);
-    health->SetCurrentHealth(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(health->HealthPercentage(), 0.0f);
     health->SetCurrentHealth(50);
     health->MaxHealth = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(health->HealthPercentage(), 0.0f);
 }
+
+struct BadInputCase {
+    const char* Name;
+    Op Kind;
+    float Amount;
+    const char* Error;
+};
+
+void PrintTo(const BadInputCase& c, std::ostream* out) { *out << c.Name << " (" << c.Amount << ")"; }
+
+class HealthBadInput : public HealthFixture, public ::testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(HealthBadInput, IsRefusedWithOneErrorAndTheHealthCanStillDieAndHeal) {
+    const BadInputCase& c = GetParam();
+    CountingHealth* health = LoadHealth(100);
+    health->TakeDamage(30);
+    Changes.clear();
+    switch (c.Kind) {
+        case Op::Damage: health->TakeDamage(c.Amount); break;
+        case Op::Heal: health->Heal(c.Amount); break;
+        case Op::Set: health->SetCurrentHealth(c.Amount); break;
+        case Op::Reset: break;
+    }
+    EXPECT_EQ(health->CurrentHealth(), 70.0f);
+    EXPECT_TRUE(Changes.empty()) << "nothing was written";
+    EXPECT_EQ(Logs().Texts(Engine::LogLevel::Error), std::vector<std::string>{c.Error});
+    EXPECT_TRUE(health->HealthAtDie.empty());
+
+    health->Heal(10);
+    EXPECT_EQ(health->CurrentHealth(), 80.0f);
+    health->TakeDamage(80);
+    EXPECT_TRUE(health->IsDead());
+    EXPECT_EQ(health->HealthAtDie.size(), 1u);
+}
+
+constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+constexpr float INFINITE = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HealthBadInput,
+    ::testing::Values(BadInputCase{"DamageNotANumber", Op::Damage, NOT_A_NUMBER, HealthCore::BAD_DAMAGE_ERROR},
+                      BadInputCase{"DamageInfinite", Op::Damage, INFINITE, HealthCore::BAD_DAMAGE_ERROR},
+                      BadInputCase{"DamageMinusInfinite", Op::Damage, -INFINITE, HealthCore::BAD_DAMAGE_ERROR},
+                      BadInputCase{"HealNotANumber", Op::Heal, NOT_A_NUMBER, HealthCore::BAD_HEAL_ERROR},
+                      BadInputCase{"HealMinusInfinite", Op::Heal, -INFINITE, HealthCore::BAD_HEAL_ERROR},
+                      BadInputCase{"HealthNotANumber", Op::Set, NOT_A_NUMBER, HealthCore::BAD_HEALTH_ERROR}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HealthSequence, ResetTellsTheHealthAfterTheChange) {
     CountingHealth* health = LoadHealth(80);

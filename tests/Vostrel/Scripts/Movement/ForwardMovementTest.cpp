@@ -115,4 +115,47 @@ TEST_F(ForwardMovementTest, TheSpeedChangeDiesWithTheObject) {
     EXPECT_EQ(Logs().Count(LogLevel::Error), 0);
 }
 
+enum class BadInput { MoveSpeed, Multiplier, CurrentSpeed };
+
+struct BadSpeedCase {
+    std::string Name;
+    BadInput Where;
+    float Value;
+};
+void PrintTo(const BadSpeedCase& c, std::ostream* os) { *os << c.Name << " (" << c.Value << ")"; }
+
+class ForwardMovementBadSpeed : public ForwardMovementTest, public ::testing::WithParamInterface<BadSpeedCase> {};
+
+TEST_P(ForwardMovementBadSpeed, IsRefusedWithOneErrorAndTheObjectKeepsItsCourse) {
+    const BadSpeedCase& c = GetParam();
+    Make();
+    Mover->StartMovement();
+    RunFrames(FramesFor(1.0f), STEP);
+    switch (c.Where) {
+        case BadInput::MoveSpeed:
+            Mover->MoveSpeed = c.Value;
+            Mover->StartMovement();
+            break;
+        case BadInput::Multiplier: Mover->SetSpeedMultiplier(c.Value); break;
+        case BadInput::CurrentSpeed: Mover->SetCurrentSpeed(c.Value); break;
+    }
+    const Vector3 before = Runner->GetTransform().Position();
+    RunFrames(FramesFor(1.0f), STEP);
+    const Vector3 after = Runner->GetTransform().Position();
+    EXPECT_NEAR(after.x - before.x, 10.0f, 1e-3f) << "still at the speed it had";
+    EXPECT_EQ(Mover->CurrentSpeed(), 10.0f);
+    EXPECT_EQ(Mover->CurrentMultiplier(), 1.0f);
+    EXPECT_EQ(Logs().Texts(LogLevel::Error), std::vector<std::string>{ForwardMovement::BAD_SPEED_ERROR});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ForwardMovementBadSpeed,
+    ::testing::Values(BadSpeedCase{"MoveSpeedNotANumber", BadInput::MoveSpeed, std::nanf("")},
+                      BadSpeedCase{"MoveSpeedInfinite", BadInput::MoveSpeed, INFINITY},
+                      BadSpeedCase{"MultiplierNotANumber", BadInput::Multiplier, std::nanf("")},
+                      BadSpeedCase{"MultiplierTooLargeForTheSpeed", BadInput::Multiplier, 3e38f},
+                      BadSpeedCase{"CurrentSpeedNotANumber", BadInput::CurrentSpeed, std::nanf("")},
+                      BadSpeedCase{"CurrentSpeedMinusInfinite", BadInput::CurrentSpeed, -INFINITY}),
+    [](const auto& info) { return info.param.Name; });
+
 }  // namespace

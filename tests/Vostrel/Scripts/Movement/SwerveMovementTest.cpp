@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -149,5 +150,42 @@ TEST_F(SwerveMovementTest, WithoutTargetOrInputItLogsAndStaysIdle) {
     EXPECT_TRUE(Logs().Has(LogLevel::Error, SwerveMovement::NO_SWERVE_INPUT_ERROR));
     EXPECT_EQ(Logs().Count(LogLevel::Error), 2);
 }
+
+enum class BadSetting { SwerveSpeed, MaxXPosition };
+
+struct BadSwerveCase {
+    std::string Name;
+    BadSetting Where;
+    float Value;
+};
+void PrintTo(const BadSwerveCase& c, std::ostream* os) { *os << c.Name << " (" << c.Value << ")"; }
+
+class SwerveMovementBadSetting : public SwerveMovementTest, public ::testing::WithParamInterface<BadSwerveCase> {};
+
+TEST_P(SwerveMovementBadSetting, MovesNothingAndIsLoggedOnceUntilItIsANumberAgain) {
+    const BadSwerveCase& c = GetParam();
+    Make(1.0f);
+    float& setting = c.Where == BadSetting::SwerveSpeed ? Mover->SwerveSpeed : Mover->MaxXPosition;
+    const float good = setting;
+    setting = c.Value;
+    for (int i = 0; i < 5; ++i) Swipe({20, 0});
+    EXPECT_EQ(Local(), Vector3(1, 0, 0));
+    EXPECT_EQ(Logs().Texts(LogLevel::Error), std::vector<std::string>{SwerveMovement::BAD_STEP_ERROR});
+
+    setting = good;
+    Swipe({20, 0});
+    EXPECT_NEAR(Local().x, 2.0f, 1e-4f);
+    setting = c.Value;
+    Swipe({20, 0});
+    EXPECT_NEAR(Local().x, 2.0f, 1e-4f);
+    EXPECT_EQ(Logs().Count(LogLevel::Error), 2) << "a new bad run is told again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SwerveMovementBadSetting,
+    ::testing::Values(BadSwerveCase{"SwerveSpeedNotANumber", BadSetting::SwerveSpeed, std::nanf("")},
+                      BadSwerveCase{"SwerveSpeedInfinite", BadSetting::SwerveSpeed, INFINITY},
+                      BadSwerveCase{"MaxXPositionNotANumber", BadSetting::MaxXPosition, std::nanf("")}),
+    [](const auto& info) { return info.param.Name; });
 
 }  // namespace

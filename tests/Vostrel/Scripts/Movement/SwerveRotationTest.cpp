@@ -116,4 +116,40 @@ TEST_F(SwerveRotationTest, AnInactiveInputTurnsNothing) {
     EXPECT_EQ(Yaw(), turned);
 }
 
+enum class BadSetting { RotationFactor, DampenSpeed };
+
+struct BadTurnCase {
+    std::string Name;
+    BadSetting Where;
+    float Value;
+};
+void PrintTo(const BadTurnCase& c, std::ostream* os) { *os << c.Name << " (" << c.Value << ")"; }
+
+class SwerveRotationBadSetting : public SwerveRotationTest, public ::testing::WithParamInterface<BadTurnCase> {};
+
+TEST_P(SwerveRotationBadSetting, TurnsNothingAndIsLoggedOnce) {
+    const BadTurnCase& c = GetParam();
+    Make(0, 1.0f / 60.0f);
+    Swipe(30);
+    ASSERT_NEAR(Yaw(), 30.0f, 1e-3f);
+    float& setting = c.Where == BadSetting::RotationFactor ? Turner->RotationFactor : Turner->DampenSpeed;
+    const float good = setting;
+    setting = c.Value;
+    for (int i = 0; i < 5; ++i) Swipe(10);
+    EXPECT_NEAR(Yaw(), 30.0f, 1e-3f);
+    EXPECT_NEAR(Body->GetTransform().Up().y, 1.0f, 1e-5f);
+    EXPECT_EQ(Logs().Texts(LogLevel::Error), std::vector<std::string>{SwerveRotation::BAD_TURN_ERROR});
+
+    setting = good;
+    Swipe(15);
+    EXPECT_NEAR(Yaw(), 45.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SwerveRotationBadSetting,
+    ::testing::Values(BadTurnCase{"RotationFactorNotANumber", BadSetting::RotationFactor, std::nanf("")},
+                      BadTurnCase{"RotationFactorInfinite", BadSetting::RotationFactor, -INFINITY},
+                      BadTurnCase{"DampenSpeedNotANumber", BadSetting::DampenSpeed, std::nanf("")}),
+    [](const auto& info) { return info.param.Name; });
+
 }  // namespace
