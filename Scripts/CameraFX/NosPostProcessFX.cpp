@@ -48,6 +48,20 @@ void NosPostProcessFX::OnEnable() {
 void NosPostProcessFX::OnDisable() {
     if (auto* flag = _listening.Get()) flag->OnValueChanged.Remove(this, &NosPostProcessFX::OnNosChanged);
     _listening = nullptr;
+    PutBackAtRest();
+}
+
+void NosPostProcessFX::OnApplicationQuit() { PutBackAtRest(); }
+
+void NosPostProcessFX::PutBackAtRest() {
+    if (_blurTween.IsActive()) {
+        _blurTween.Kill(false);
+        if (Engine::MotionBlur* blur = _motionBlur.Get()) blur->Intensity = 0.0f;
+    }
+    if (_lensTween.IsActive()) {
+        _lensTween.Kill(false);
+        if (Engine::LensDistortion* lens = _lensDistortion.Get()) lens->Intensity = 0.0f;
+    }
 }
 
 void NosPostProcessFX::OnNosChanged() {

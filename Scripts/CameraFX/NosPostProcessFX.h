@@ -14,6 +14,11 @@ namespace CameraFX {
 // cuts a running pulse where it stands and starts again from 0. A profile
 // without one of the two effects is reported at creation and that pulse is
 // skipped. The pulses die with the volume.
+//
+// The profile is an asset that outlives the scene: when the component is
+// disabled (its scene ending among other things) or the application quits,
+// a pulse still running is stopped and its setting put back at rest (0), so
+// the next race does not start blurred.
 class NosPostProcessFX : public Engine::Component {
 public:
     static constexpr float RISE_DURATION = 0.4f;
@@ -32,9 +37,12 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnApplicationQuit() override;
 
 private:
     void OnNosChanged();
+    // Stops the running pulses and puts their settings back at 0.
+    void PutBackAtRest();
 
     Engine::Handle<Engine::PostProcessVolume> _volume;
     Engine::Handle<Engine::MotionBlur> _motionBlur;

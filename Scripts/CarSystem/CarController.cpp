@@ -27,6 +27,16 @@ void CarController::OnCreate() {
     Publish(0.0f);
 }
 
+void CarController::OnDestroyed() { EndNitroNow(); }
+
+void CarController::OnApplicationQuit() { EndNitroNow(); }
+
+void CarController::EndNitroNow() {
+    if (!_nosDeActivatorTween.IsActive()) return;
+    _nosDeActivatorTween.Kill(false);
+    if (auto* nos = IsNosActive.Get(); nos && nos->Value()) Engine::GuardWrite(this, [nos] { nos->SetValue(false); });
+}
+
 void CarController::OnPhysicsStep() {
     if (!_isActive) return;
     Engine::RigidBody* body = Body.Get();

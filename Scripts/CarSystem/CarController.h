@@ -21,7 +21,9 @@ namespace CarSystem {
 //
 // The car is inactive until SetActivate(true). Starting and stopping, nitro
 // pick-ups and obstacle hits come from scene data (listeners and response
-// lists). The brake tween and the delayed calls die with the car.
+// lists). The brake tween and the delayed calls die with the car; a car that
+// goes (its scene ending) or an application that quits while nitro is on
+// writes false to IsNosActive, since the flag outlives the scene.
 class CarController : public Engine::Component {
 public:
     // The stop duration (1) at the moment the car is stopped.
@@ -87,12 +89,16 @@ public:
 protected:
     void OnCreate() override;
     void OnPhysicsStep() override;
+    void OnDestroyed() override;
+    void OnApplicationQuit() override;
 
 private:
     void SpeedUpStep(Engine::RigidBody& body);
     float ClampTarget(float target) const;
     float Acceleration() const;
     void Publish(float speed);
+    // Ends a nitro still running now instead of at its delayed call.
+    void EndNitroNow();
 
     bool _isActive = false;
     float _targetVelocity = 0.0f;

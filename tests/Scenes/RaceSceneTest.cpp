@@ -18,6 +18,7 @@
 #include "Engine/Core/Transform.h"
 #include "Engine/Input/ScriptedPointer.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/PostProcessProfile.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/TrailRenderer.h"
 #include "Engine/Save/SaveStore.h"
@@ -198,6 +199,53 @@ TEST_F(RaceSceneTest, ANitroPickUpSpeedsTheCarUpAndPulsesTheCameraAndThePicture)
     EXPECT_GT(Game->Race.Effects.Profile->GetMotionBlur()->Intensity, 0.0f);
     EXPECT_EQ(R.Effects.Camera->FollowOffset, Game->Race.Options.Effects.NosOffsetBeforeHit);
 }
+
+// The nitro flag and the picture's profile are assets: they outlive the race.
+struct NitroEndCase {
+    const char* Name;
+    bool Quit;  // the application quits; else the race scene gives way to the garage
+};
+
+void PrintTo(const NitroEndCase& c, std::ostream* out) { *out << c.Name; }
+
+class RaceSceneNitroEndTest : public RaceSceneTest, public ::testing::WithParamInterface<NitroEndCase> {};
+
+TEST_P(RaceSceneNitroEndTest, ARaceEndingMidNitroLeavesThePictureAtRestAndTheFlagOff) {
+    StartRace();
+    RunSeconds(3.5f);
+    Game->Race.Crash.NosCollected->Raise();
+    RunSeconds(0.3f);
+    const Engine::MotionBlur* blur = Game->Race.Effects.Profile->GetMotionBlur();
+    const Engine::LensDistortion* lens = Game->Race.Effects.Profile->GetLensDistortion();
+    ASSERT_GT(blur->Intensity, 0.1f) << "mid-pulse";
+    ASSERT_LT(lens->Intensity, -0.01f);
+    ASSERT_TRUE(Game->Race.Crash.Race.IsNosActive->Value());
+
+    if (GetParam().Quit) {
+        App().Quit();
+    } else {
+        App().LoadSceneNow(Scenes::GARAGE_SCENE);
+    }
+    EXPECT_EQ(blur->Intensity, 0.0f);
+    EXPECT_EQ(lens->Intensity, 0.0f);
+    EXPECT_FALSE(Game->Race.Crash.Race.IsNosActive->Value());
+    if (GetParam().Quit) return;
+
+    // The next race starts with a clear picture, and stays clear until its first nitro.
+    RunSeconds(1.0f);
+    App().LoadSceneNow(Scenes::RACE_SCENE);
+    for (int frame = 0; frame < 240; ++frame) {
+        RunFrames(1);
+        ASSERT_EQ(blur->Intensity, 0.0f) << "frame " << frame;
+        ASSERT_EQ(lens->Intensity, 0.0f) << "frame " << frame;
+    }
+    EXPECT_FALSE(Game->Race.Crash.Race.IsNosActive->Value());
+    EXPECT_EQ(Logs().Texts(Engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RaceSceneNitroEndTest,
+                         ::testing::Values(NitroEndCase{"BackToTheGarage", false}, NitroEndCase{"ApplicationQuits", true}),
+                         [](const ::testing::TestParamInfo<NitroEndCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(RaceSceneTest, AGateOfTheLevelTakesSpeedAndTiltsTheCar) {
     RaceTestLevel level;

@@ -436,7 +436,7 @@ TEST_F(CarControllerTest, BrakeAndPendingCallsDieWithTheCar) {
     RunFrames(2);  // destroyed at the end of the first; the tweens notice at the next update
     EXPECT_EQ(Engine::Tweens::ActiveCount(), 0);
     RunSeconds(3.0f);
-    EXPECT_TRUE(Assets.IsNosActive->Value()) << "the nitro-end call died with the car";
+    EXPECT_FALSE(Assets.IsNosActive->Value()) << "the flag outlives the car: a car that goes ends its nitro";
     EXPECT_EQ(Logs().Count(LogLevel::Error), 0);
 }
 
