@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -267,24 +268,52 @@ TEST_F(CarControllerTest, NitroEndsEvenWhenAnObserverOfItsStartFails) {
     EXPECT_FALSE(Assets.IsNosActive->Value());
 }
 
-TEST_F(CarControllerTest, NitroSpeedsUpTheApproach) {
-    auto speedAfterPickUp = [this](bool nitro) {
-        LoadRace();
-        Go();
-        RunSeconds(3.0f);
-        if (nitro) {
-            R.Car->OnNosCollected();
-        } else {
-            R.Car->AddToTargetVelocity(R.Car->NosTargetSpeedIncrease);
-        }
-        RunSeconds(0.5f);
-        return Published();
-    };
-    const float plain = speedAfterPickUp(false);
-    RestartApp();
-    const float boosted = speedAfterPickUp(true);
-    EXPECT_GT(boosted, plain + 0.5f);
+struct NitroFactorCase {
+    std::string Name;
+    float NosSpeedFactor;
+};
+void PrintTo(const NitroFactorCase& c, std::ostream* os) { *os << c.Name << " (factor " << c.NosSpeedFactor << ")"; }
+
+class CarNitroApproach : public CarControllerTest, public ::testing::WithParamInterface<NitroFactorCase> {};
+
+// Frames of one physics step each: every step under nitro closes NosSpeedFactor
+// x 0.02 x the acceleration of the gap to the target (at most all of it); the
+// same steps without nitro close 0.02 x the acceleration.
+TEST_P(CarNitroApproach, NitroSpeedsUpTheApproach) {
+    RaceOptions o;
+    o.NosSpeedFactor = GetParam().NosSpeedFactor;
+    LoadRace(o);
+    const float step = Engine::Time::DEFAULT_PHYSICS_STEP;
+    const float acceleration = R.Car->CarStat->Value().SpeedIncreaseAcceleration;
+    ASSERT_FLOAT_EQ(acceleration, 2.5f);
+    Go();
+    RunFrames(10, step);
+    R.Car->OnNosCollected();
+    ASSERT_TRUE(Assets.IsNosActive->Value());
+    const float target = R.Car->GetTargetSpeed();
+    const float t = std::min(1.0f, o.NosSpeedFactor * step * acceleration);
+    float expected = R.CarBody->Velocity().z;
+    for (int i = 0; i < 5; ++i) {
+        expected += (target - expected) * t;
+        RunFrames(1, step);
+        EXPECT_NEAR(Published(), expected, 1e-4f) << "step " << i;
+    }
+    // Once nitro has run out the approach is back to its plain rate.
+    RunSeconds(o.NosDuration + 0.1f, step);
+    ASSERT_FALSE(Assets.IsNosActive->Value());
+    R.Car->AddToTargetVelocity(R.Car->NosTargetSpeedIncrease);
+    const float raised = R.Car->GetTargetSpeed();
+    expected = R.CarBody->Velocity().z;
+    ASSERT_LT(expected, raised - 1.0f);
+    RunFrames(1, step);
+    EXPECT_NEAR(Published(), expected + (raised - expected) * step * acceleration, 1e-4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Factors, CarNitroApproach,
+                         ::testing::Values(NitroFactorCase{"TheRaceTuning", 2.0f}, NitroFactorCase{"Triple", 3.0f},
+                                           NitroFactorCase{"OneAndAHalf", 1.5f},
+                                           NitroFactorCase{"SoLargeItReachesTheTargetInOneStep", 100.0f}),
+                         [](const auto& info) { return info.param.Name; });
 
 TEST_F(CarControllerTest, NegativeIncreaseRaisesLikeAPositiveOne) {
     LoadRace();
