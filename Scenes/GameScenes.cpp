@@ -216,6 +216,7 @@ GarageOptions GameGarageOptions() {
 RaceSceneOptions GameRaceOptions(RaceLevelsMaker levels) {
     RaceSceneOptions o;
     o.Crash.Race.MaxCarSpeed = GAME_MAX_CAR_SPEED;
+    o.Crash.Race.NosSpeedFactor = GAME_NOS_SPEED_FACTOR;
     o.GarageSceneIndex = GARAGE_SCENE;
     o.Levels = std::move(levels);
     return o;

@@ -51,16 +51,21 @@ RaceSceneOptions GameRaceOptions(RaceLevelsMaker levels = MakeRaceLevels);
 // at 9.4 and loses 5 in a crash; a car of level-5 parts (132.5, 75) drives at
 // 26.5 and loses 2.
 //
-// A car held at the road's end publishes the speed of one speed-up step from
-// a standstill, target x 0.02 x acceleration (twice that while nitro is on),
-// and the run ends only once that is below 2: with the target capped at
-// GAME_MAX_CAR_SPEED and the acceleration at most 0.8, even the top car
-// publishes 0.96 (1.92 with nitro on).
+// A car held at the road's end publishes one speed-up step from what the
+// barrier leaves it: the barrier pushes it back at up to 0.1, and the
+// approach starts from the whole speed whatever its direction, so it
+// publishes up to 0.1 + target x 0.02 x acceleration (times
+// GAME_NOS_SPEED_FACTOR while nitro is on). The run ends only once that is
+// below 2: with the target capped at GAME_MAX_CAR_SPEED and the acceleration
+// at most 0.8, even the top car publishes at most 1.06, and 1.54 with nitro
+// on, clear of 2 by more than 0.4. (At a nitro factor of 2 it would publish
+// 2.02 and end only once the push-back had died away.)
 inline const CarSystem::CarStat GAME_BASE_STATS{50.0f, 30.0f, 0.6f};
 inline const CarSystem::CarStat GAME_STATS_PER_PART_LEVEL{6.0f, 3.0f, 0.0125f};
 inline const CarSystem::CarStat GAME_MAX_STATS{135.0f, 75.0f, 0.8f};
 constexpr float GAME_MAX_CAR_SPEED = 60.0f;
 constexpr float GAME_MIN_CAR_SPEED = 25.0f;
+constexpr float GAME_NOS_SPEED_FACTOR = 1.5f;
 
 // Makes the assets and registers scenes 0, 1 and 2. Call after every
 // application start, before the first scene load. `levels` makes the race's

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Time.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Input/ScriptedPointer.h"
 #include "Engine/Render/MeshRenderer.h"
@@ -293,6 +294,42 @@ INSTANTIATE_TEST_SUITE_P(Cars, RaceSceneTuningTest,
                          ::testing::Values(TuningCase{"EmptySlots", -1}, TuningCase{"LevelOneParts", 1},
                                            TuningCase{"LevelTwoParts", 2}, TuningCase{"TopParts", 5}),
                          [](const ::testing::TestParamInfo<TuningCase>& info) { return std::string(info.param.Name); });
+
+// The run ends once the published speed is below 2 (at full game speed). A car
+// held at the road's end publishes its speed-up step from a standstill: the
+// worst case is the top car, with nitro on and the speed-up not paused (the
+// stand-in level's end has no bumper to pause it). It must stay clearly below
+// 2, by at least END_MARGIN, so no change of a hair in the physics keeps a
+// run from ending.
+constexpr float END_MARGIN = 0.4f;
+
+TEST_F(RaceSceneTest, TheTopCarWithNitroAtTheRoadsEndPublishesClearlyBelowTheStopThreshold) {
+    RaceTestLevel level;
+    level.NosZ = {70.0f, 72.0f};
+    level.FinishZ = 80.0f;
+    level.EndZ = 100.0f;
+    StartRace(level, 5, 5, 5);
+    const float step = Engine::Time::DEFAULT_PHYSICS_STEP;
+    float before = 0.0f;  // the body's forward speed after the last step
+    float atRest = 0.0f;  // the highest speed published from a standstill at the end
+    int restingSteps = 0;
+    bool nitroAtTheEnd = false;
+    for (float t = 0.0f; t < 60.0f && Game->Race.Record->Ends.empty(); t += step) {
+        RunFrames(1, step);  // one physics step a frame
+        if (std::fabs(before) < 1.0f && CarPosition().z > 90.0f) {
+            atRest = std::max(atRest, Game->Race.Crash.Race.CurrentCarSpeed->Value());
+            ++restingSteps;
+            nitroAtTheEnd = nitroAtTheEnd || Game->Race.Crash.Race.IsNosActive->Value();
+        }
+        before = CarSpeed();
+    }
+    ASSERT_EQ(Game->Race.Record->Ends.size(), 1u) << "car at z " << CarPosition().z << " speed " << CarSpeed();
+    EXPECT_TRUE(Game->Race.Record->Ends[0].Completed);
+    EXPECT_FLOAT_EQ(R.Crash.Base.Car->GetTargetSpeed(), Scenes::GAME_MAX_CAR_SPEED) << "the top car's capped target";
+    EXPECT_TRUE(nitroAtTheEnd);
+    EXPECT_GE(restingSteps, 1);
+    EXPECT_LT(atRest, 2.0f - END_MARGIN);
+}
 
 TEST_F(RaceSceneTest, TheSkyIsTheCurrentLevels) {
     RaceTestLevel level;
