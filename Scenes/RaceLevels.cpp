@@ -102,9 +102,21 @@ void Dress(std::vector<DressingPlan>& into, float z0, float z1, float step) {
     for (float z = z0; z <= z1; z += step, ++i) into.push_back({z, i % 2 == 0 ? -1.0f : 1.0f, (i / 2) % 2 == 0});
 }
 
-// The first level a new player drives, with an empty car (target speed 4 at
-// the start): four nitro pick-ups in the first 50 units lift the target to
-// the empty car's top speed of 20; gates and the wall are of the lowest
+// Nitro pick-ups `step` apart from z0, `count` rows across the road: one in
+// the middle and one in each side lane, NITRO_LANE_X either side, so a car
+// anywhere its steering may hold it (within 4 of the middle) meets one of a
+// row and only one (the car is 1.6 wide, a pick-up 1).
+constexpr float NITRO_LANE_X = 3.0f;
+void NitroRows(std::vector<PickupPlan>& into, float z0, float step, int count) {
+    for (int i = 0; i < count; ++i) {
+        for (const float x : {-NITRO_LANE_X, 0.0f, NITRO_LANE_X}) into.push_back({z0 + step * static_cast<float>(i), x});
+    }
+}
+
+// The first level a new player drives, with an empty car (target speed 9.4
+// at the start): four rows of nitro pick-ups in the first 50 units lift the
+// target to the empty car's top speed of 47 whichever lane the player steers
+// into (a new player swipes from the start); gates and the wall are of the lowest
 // difficulty (an empty car loses 3 speed units a crash), so nothing stops it
 // before the finish. Money: 20 pick-ups of 30, six gates of 12 copies and a
 // wall of 10, at 10 a copy: 1,420, the garage's first five parts and more.
@@ -114,7 +126,7 @@ LevelPlan Tutorial() {
     p.Length = 300.0f;
     p.MoneyWorth = 10;
     p.PickupProfit = 30;
-    Row(p.Nitro, 8.0f, 14.0f, 4);
+    NitroRows(p.Nitro, 8.0f, 14.0f, 4);
     Row(p.Money, 60.0f, 10.0f, 20);
     for (int i = 0; i < 6; ++i) p.Gates.push_back({75.0f + 30.0f * static_cast<float>(i), 0.02f, 12});
     p.Walls.push_back({270.0f, Cut(4, 2, {1.0f, 1.0f, 0.5f}), 0.02f, 10});

@@ -9,6 +9,20 @@
 #include "Scripts/Utilities/AngleConverterTo180.h"
 
 namespace CarSystem {
+namespace {
+
+// The angle in degrees (-180..180) by which a rotation turns about `axis`
+// (a unit axis of its own frame): its twist about that axis.
+float TwistDegrees(Engine::Quaternion q, Engine::Vector3 axis) {
+    const float along = q.x * axis.x + q.y * axis.y + q.z * axis.z;
+    return Utilities::AngleConverterTo180::ConvertToAngle180(2.0f * std::atan2(along, q.w) * 57.2957795f);
+}
+
+// A yaw turned to the limit reads back a hair either side of it; within
+// this much it counts as at the limit, not beyond.
+constexpr float YAW_READ_TOLERANCE = 0.001f;
+
+}  // namespace
 
 void CarModelRotateController::SetActivity(bool activity) { _isActive = activity; }
 
@@ -101,8 +115,16 @@ void CarModelRotateController::RotateStep(Engine::Transform& t, Engine::Vector3 
     const float yaw = Utilities::AngleConverterTo180::ConvertToAngle180(t.EulerAngles().y);
     // Beyond the limit only the settling works, until the yaw is back within it.
     const CarSwerveRotationData* data = _targetData.Get();
-    if (!data || std::abs(yaw) > data->MaxYAngle) return;
-    t.Rotate(axis * (stepLength * rate));
+    if (!data || std::abs(yaw) > data->MaxYAngle + YAW_READ_TOLERANCE) return;
+    // The turn ends at the limit: it never carries the angle about the axis past it.
+    float turn = stepLength * rate;
+    const float angle = TwistDegrees(t.LocalRotation(), axis);
+    if (turn > 0.0f) {
+        turn = std::min(turn, std::max(0.0f, data->MaxYAngle - angle));
+    } else if (turn < 0.0f) {
+        turn = std::max(turn, std::min(0.0f, -data->MaxYAngle - angle));
+    }
+    if (turn != 0.0f) t.Rotate(axis * turn);
 }
 
 void CarModelRotateController::WheelStep(Engine::Transform& wheel, bool front) {

@@ -21,7 +21,10 @@ namespace CarSystem {
 // ModelTransform (the car model below it), both settling back towards
 // upright, and the wheels pitch by the car's speed; the front wheels keep
 // pointing along the road. The tuning is the SwerveData asset of the body
-// level.
+// level. Beyond its MaxYAngle of yaw neither the body nor the model turns
+// further, and one step's turn never carries the body's yaw, or the model's
+// roll, past MaxYAngle: a hard swipe is a steering amount of hundreds, whose
+// single step would otherwise turn the car across the road.
 //
 // At the end of its first frame, once every model activator has shown its
 // level, it reads the body level (kept within the levels SwerveData has),

@@ -331,6 +331,86 @@ TEST_F(RaceSceneTest, TheTopCarWithNitroAtTheRoadsEndPublishesClearlyBelowTheSto
     EXPECT_LT(atRest, 2.0f - END_MARGIN);
 }
 
+// A new player's first race, on the game's own tutorial level with the car
+// of a fresh start, played by the pointer.
+class RaceSceneTutorialSteeringTest : public TestSupport::AppFixture {
+protected:
+    struct Run {
+        float MeanSpeed = 0.0f;  // published, over MEASURED_FROM..MEASURED_TO
+        float MostYaw = 0.0f;    // the car body's, off the road either way
+        float SettledYaw = 0.0f;
+        float MostBodyTurn = 0.0f;  // the rigid body's own heading, off the road
+        bool Completed = false;
+    };
+    static constexpr float MEASURED_FROM = 80.0f;
+    // Before the tutorial's wall, which stands in the middle lane only.
+    static constexpr float MEASURED_TO = 260.0f;
+
+    Run Play(bool swipe) {
+        auto game = std::make_unique<Scenes::GameScenes>(Scenes::RegisterGameScenes(App()));
+        App().LoadSceneNow(Scenes::RACE_SCENE);
+        const RaceRun r = Scenes::FindRaceRun(App());
+        Engine::Transform& carBody = r.Steering.CarBody->GetTransform();
+        Run run;
+        float sum = 0.0f;
+        int samples = 0;
+        auto frame = [&] {
+            RunFrames(1);
+            run.MostYaw = std::max(run.MostYaw, std::fabs(Yaw(carBody)));
+            run.MostBodyTurn = std::max(run.MostBodyTurn, std::fabs(Yaw(r.Crash.Base.Car->GetTransform())));
+            const float z = r.Crash.Base.CarBody->Position().z;
+            if (z > MEASURED_FROM && z < MEASURED_TO) {
+                sum += game->Race.Crash.Race.CurrentCarSpeed->Value();
+                ++samples;
+            }
+        };
+        for (int i = 0; i < 400 && game->Race.Record->Started == 0; ++i) frame();
+        if (swipe) {
+            // Hard swipes to each side from "GO!" on, through the nitro rows.
+            for (int i = 0; i < 8; ++i) {
+                const float side = i % 2 == 0 ? 1.0f : -1.0f;
+                Engine::ScriptedPointer::Press({621.0f, 1000.0f});
+                Engine::ScriptedPointer::DragTo({621.0f + side * 1200.0f, 1000.0f}, 4);
+                Engine::ScriptedPointer::Release();
+                Engine::ScriptedPointer::Wait(50);
+                while (Engine::ScriptedPointer::PendingFrames() > 0) frame();
+            }
+            for (int i = 0; i < 90; ++i) frame();
+            run.SettledYaw = std::fabs(Yaw(carBody));
+        }
+        for (int i = 0; i < 60 * 60 && game->Race.Record->Ends.empty(); ++i) frame();
+        run.MeanSpeed = samples > 0 ? sum / static_cast<float>(samples) : 0.0f;
+        run.Completed = !game->Race.Record->Ends.empty() && game->Race.Record->Ends[0].Completed;
+        return run;
+    }
+    static float Yaw(const Engine::Transform& t) {
+        const float y = t.EulerAngles().y;
+        return y > 180.0f ? y - 360.0f : y;
+    }
+};
+
+// Swiping costs no speed: the steered car keeps within SPEED_MARGIN of the
+// unsteered one (both collect a nitro of every row), and never turns further
+// off the road than the pose's yaw limit of 20 degrees.
+constexpr float SPEED_MARGIN = 0.1f;
+
+TEST_F(RaceSceneTutorialSteeringTest, HardSwipesToEachSideKeepTheSpeedAndTheCarPointedDownTheRoad) {
+    const Run straight = Play(false);
+    // A fresh start again: the first race saved the tutorial as done.
+    App().Saves().DeleteAll();
+    RestartApp();
+    const Run steered = Play(true);
+    ASSERT_TRUE(straight.Completed);
+    ASSERT_TRUE(steered.Completed);
+    EXPECT_GT(straight.MeanSpeed, 30.0f) << "the nitro rows lift the empty car to its top speed";
+    EXPECT_GE(steered.MeanSpeed, straight.MeanSpeed * (1.0f - SPEED_MARGIN))
+        << "steered " << steered.MeanSpeed << " against " << straight.MeanSpeed;
+    EXPECT_LE(steered.MostYaw, 20.0f + 1e-2f);
+    EXPECT_GT(steered.MostYaw, 5.0f) << "the swipes did turn it";
+    EXPECT_LT(steered.SettledYaw, 1.0f);
+    EXPECT_LT(steered.MostBodyTurn, 1e-3f) << "the car's own body never turns";
+}
+
 TEST_F(RaceSceneTest, TheSkyIsTheCurrentLevels) {
     RaceTestLevel level;
     level.SkyFogs = {Engine::Color(1.0f, 0.0f, 0.0f, 1.0f), Engine::Color(0.0f, 0.0f, 1.0f, 1.0f)};

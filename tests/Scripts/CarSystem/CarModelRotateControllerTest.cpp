@@ -141,6 +141,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, CarModelRotateControllerAmount,
                                            AmountCase{"large kept", 7.0f, 7.0f}),
                          [](const ::testing::TestParamInfo<AmountCase>& info) { return Safe(info.param.Name); });
 
+// A hard swipe leaves a steering amount of hundreds (units per sample): one
+// step of it would turn the car 80 degrees. The turn stops at the yaw limit
+// (20), the model's roll likewise, however long the swipe is held.
+TEST_F(CarModelRotateControllerTest, AHardSwipeTurnsTheCarNoFurtherThanTheYawLimit) {
+    RaceOptions o;
+    o.Steering.RotateSpeed = 10.0f;
+    Load(o, 1, 1, 1);
+    RunFrames(1);
+    for (const float amount : {400.0f, -400.0f}) {
+        SCOPED_TRACE(amount);
+        S.CarBody->GetTransform().SetLocalRotation(Quaternion::Identity());
+        S.CarBodyModel->GetTransform().SetLocalRotation(Quaternion::Identity());
+        HoldSteering(amount);
+        S.Pose->SetActivity(true);
+        const float limit = amount > 0.0f ? 20.0f : -20.0f;
+        RunFrames(1, 0.02f);  // one physics step
+        EXPECT_NEAR(Yaw(Body()), limit, 1e-3f);
+        EXPECT_NEAR(Roll(Model()), limit, 1e-3f);
+        for (int i = 0; i < 20; ++i) {
+            RunFrames(1, 0.02f);
+            ASSERT_LE(std::fabs(Yaw(Body())), 20.0f + 1e-3f) << "step " << i;
+            ASSERT_LE(std::fabs(Roll(Model())), 20.0f + 1e-3f) << "step " << i;
+        }
+        S.Pose->SetActivity(false);
+    }
+}
+
 TEST_F(CarModelRotateControllerTest, BeyondTheYawLimitNeitherYawNorRollIsAppliedOnlyTheSettling) {
     Load({}, 1, 1, 1);
     HoldSteering(50.0f);
