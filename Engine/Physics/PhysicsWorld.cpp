@@ -475,11 +475,15 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ bodies
 
+    // The body of the nearest transform, the collider's own or an ancestor's,
+    // that carries one of this world's bodies. Every body's transform is
+    // watched by its entry, so only watched transforms need a look.
     BodyRecord* FindBody(const Collider& c) const {
         for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
-            if (RigidBody* rb = t->Object().GetComponent<RigidBody>()) {
-                if (rb->_record && rb->_record->Owner == rb) return rb->_record;
-            }
+            Transform::Watcher* watcher = t->GetWatcher();
+            if (!watcher) continue;
+            const auto* entry = dynamic_cast<const TransformEntry*>(watcher);
+            if (entry && entry->World == this && entry->Body) return entry->Body;
         }
         return nullptr;
     }
@@ -776,7 +780,20 @@ struct PhysicsWorld::Impl {
         BodyRecord* want = FindBody(c);
         bool asHull = want && !want->Owner->IsKinematic() && c.Kind() == Collider::ShapeKind::TriangleMesh;
         if (r.Built && asHull != r.ShapeAsHull) shapeChanged = true;
-        if (want != r.Body || c.IsTrigger() != r.Trigger || shapeChanged || (!r.Object && !r.InSolids)) {
+        const bool stays = want == r.Body && c.IsTrigger() == r.Trigger;
+        if (stays && shapeChanged && r.Built && r.Shape && r.Object && r.ObjectInWorld && !r.InSolids &&
+            (c.Kind() == Collider::ShapeKind::Box || c.Kind() == Collider::ShapeKind::Sphere)) {
+            // A box or sphere on its own object that only changed its size (a
+            // crash trigger stretched with the car's speed every frame) keeps
+            // its place in the world and its pairs: the new shape replaces the
+            // old one in place instead of the object leaving and re-entering.
+            BuildShape(r, asHull);
+            r.Object->setCollisionShape(r.Shape.get());
+            PlaceOwnObject(r);
+            r.SyncedVersion = v;
+            return;
+        }
+        if (!stays || shapeChanged || (!r.Object && !r.InSolids)) {
             Detach(r);
             if (shapeChanged) {
                 if (asHull && !r.ShapeAsHull)
