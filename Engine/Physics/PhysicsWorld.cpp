@@ -787,9 +787,22 @@ struct PhysicsWorld::Impl {
             // crash trigger stretched with the car's speed every frame) keeps
             // its place in the world and its pairs: the new shape replaces the
             // old one in place instead of the object leaving and re-entering.
-            BuildShape(r, asHull);
-            r.Object->setCollisionShape(r.Shape.get());
-            PlaceOwnObject(r);
+            if (c.Kind() == Collider::ShapeKind::Box) {
+                // The same box object takes the new extents, as a fresh one would have them.
+                r.ShapeVersion = c.ShapeVersion();
+                r.ShapeScale = c.WorldScale();
+                Vector3 he = static_cast<BoxCollider&>(c).WorldHalfExtents();
+                he = {std::max(he.x, MIN_EXTENT), std::max(he.y, MIN_EXTENT), std::max(he.z, MIN_EXTENT)};
+                static_cast<btBoxShape&>(*r.Shape) = btBoxShape(ToBt(he));
+            } else {
+                BuildShape(r, asHull);
+                r.Object->setCollisionShape(r.Shape.get());
+            }
+            if (moved) {
+                PlaceOwnObject(r);
+            } else {
+                World->updateSingleAabb(r.Object.get());
+            }
             r.SyncedVersion = v;
             return;
         }
