@@ -5,6 +5,7 @@
 
 #include "Engine/Core/AppStatic.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/PartTimer.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Save/SaveStore.h"
@@ -558,9 +559,12 @@ void Application::Frame(float realDelta) {
     t.RealTime += realDelta;
     t.GameTime += t.FrameDelta;
     if (_analytics) _analytics->Frame();
+    PartTimer timer(_frameTiming);
+    FrameTimes& times = _frameTimes;
 
     // 2. input
     RunHooks(FrameStage::Input, realDelta);
+    timer.Mark(times.Input);
 
     // 3. first-frame handlers
     UpdateStages();
@@ -572,6 +576,7 @@ void Application::Frame(float realDelta) {
             Guard(c, [c] { c->OnFirstFrame(); });
         }
     }
+    timer.Mark(times.FirstFrame);
 
     // 4. physics steps
     if (t.PhysicsStep > 0) {
@@ -581,7 +586,9 @@ void Application::Frame(float realDelta) {
             _physicsAccumulator -= step;
             t.InPhysics = true;
             ForEachRunning(_physicsStage, Component::SKIP_PHYSICS, [](Component* c) { c->OnPhysicsStep(); });
+            timer.Mark(times.PhysicsHandlers);
             RunHooks(FrameStage::PhysicsWorld, step);
+            timer.Mark(times.PhysicsWorld);
             t.InPhysics = false;
         }
     } else {
@@ -591,16 +598,20 @@ void Application::Frame(float realDelta) {
     // 5. per-frame handlers
     constexpr auto notWanted = static_cast<unsigned char>(Component::SKIP_FRAME | Component::SKIP_FRAME_IDLE);
     ForEachRunning(_frameStage, notWanted, [](Component* c) { c->OnFrame(); });
+    timer.Mark(times.FrameHandlers);
 
     // 6. routines, then tweens and delayed calls
     ResumeRoutines(false);
     RunHooks(FrameStage::Tweens, t.FrameDelta);
+    timer.Mark(times.RoutinesAndTweens);
 
     // 7. after-frame handlers
     ForEachRunning(_afterFrameStage, Component::SKIP_AFTER_FRAME, [](Component* c) { c->OnAfterFrame(); });
+    timer.Mark(times.AfterFrame);
 
     // 8. rendering
     RunHooks(FrameStage::Render, realDelta);
+    timer.Mark(times.Render);
 
     // 9. end-of-frame routines
     ResumeRoutines(true);
@@ -613,6 +624,8 @@ void Application::Frame(float realDelta) {
         _pendingLoad.reset();
         DoLoadScene(index);
     }
+    timer.Mark(times.EndOfFrame);
+    if (_frameTiming) ++times.Frames;
 }
 
 // ---------------------------------------------------------------- notifications

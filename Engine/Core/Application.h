@@ -146,6 +146,19 @@ public:
 
     // The frame
     void Frame(float realDelta);
+
+    // Where the frames' time went, summed over the frames since timing was
+    // switched on (off by default: a frame then reads no clock).
+    struct FrameTimes {
+        double Input = 0, FirstFrame = 0, PhysicsHandlers = 0, PhysicsWorld = 0, FrameHandlers = 0,
+               RoutinesAndTweens = 0, AfterFrame = 0, Render = 0, EndOfFrame = 0;
+        long Frames = 0;
+    };
+    void SetFrameTiming(bool on) {
+        _frameTiming = on;
+        _frameTimes = {};
+    }
+    const FrameTimes& Timing() const { return _frameTimes; }
     void AddFrameHook(FrameStage stage, std::function<void(float)> hook);
 
     // Application notifications
@@ -252,6 +265,8 @@ private:
     std::vector<RoutineEntry> _routines;
     std::map<FrameStage, std::vector<std::shared_ptr<std::function<void(float)>>>> _hooks;
     double _physicsAccumulator = 0;
+    bool _frameTiming = false;
+    FrameTimes _frameTimes;
     bool _quitting = false;
     std::unique_ptr<AnalyticsService> _analytics;
     std::unique_ptr<SaveStore> _saves;

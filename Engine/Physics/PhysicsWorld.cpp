@@ -8,6 +8,7 @@
 #include "Engine/Core/AppStatic.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/PartTimer.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Math/MathUtil.h"
@@ -1405,13 +1406,20 @@ void PhysicsWorld::DeliverCollision(ContactReceiver& receiver, const Collision& 
 void PhysicsWorld::Step(float stepLength) {
     if (!(stepLength > 0) || !std::isfinite(stepLength)) return;
     Impl& w = *_impl;
+    PartTimer timer(_stepTiming);
     w.Refresh();
     w.ApplyMoves();
     w.ApplyDamping(stepLength);
+    timer.Mark(_stepTimes.Sync);
     w.SweepAgainstStatics(stepLength);
+    timer.Mark(_stepTimes.Sweep);
     w.World->stepSimulation(stepLength, 0, stepLength);
+    timer.Mark(_stepTimes.Library);
     w.SyncBack();
+    timer.Mark(_stepTimes.SyncBack);
     w.CollectContacts();
+    timer.Mark(_stepTimes.Contacts);
+    if (_stepTiming) ++_stepTimes.Steps;
 }
 
 void PhysicsWorld::SyncTransforms() { _impl->Refresh(); }
