@@ -26,6 +26,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/RigidBody.h"
 #include "Support/RaceScene.h"
 #include "Support/TempFolder.h"
@@ -184,6 +185,10 @@ void RaceBurstBare(benchmark::State& state) {
 }
 BENCHMARK(RaceBurstBare)->Name("Race/Burst/Bare")->Unit(benchmark::kMicrosecond)->Iterations(BURST_STEPS);
 
+// Kept out of line so a profiler can be pointed at the measured frames alone
+// (valgrind --tool=callgrind --toggle-collect='*DriveFrame*').
+[[gnu::noinline]] void DriveFrame(Engine::Application& app) { app.Frame(STEP); }
+
 void RaceDriveEngine(benchmark::State& state) {
     EngineRace race(RaceOptions{});
     if (!race.Parts.Car) {
@@ -193,7 +198,7 @@ void RaceDriveEngine(benchmark::State& state) {
     race.Assets.LevelStarted->Raise();
     for (int i = 0; i < DRIVE_SETTLE_STEPS; ++i) race.App->Frame(STEP);
     for (auto _ : state) {
-        race.App->Frame(STEP);
+        DriveFrame(*race.App);
         benchmark::ClobberMemory();
     }
     state.counters["car_z"] = race.Parts.CarBody ? race.Parts.CarBody->GetTransform().Position().z : 0.0f;
@@ -211,5 +216,41 @@ void RaceDriveBare(benchmark::State& state) {
     state.counters["car_z"] = world.Car->getWorldTransform().getOrigin().z();
 }
 BENCHMARK(RaceDriveBare)->Name("Race/Drive/Bare")->Unit(benchmark::kMicrosecond)->Iterations(DRIVE_STEPS);
+
+// Race/Drive/Split: the frames of Race/Drive/Engine with the frame's and the
+// physics step's own timing on, each counter the microseconds per frame of
+// one share: the library's own step (library_us, what Race/Drive/Bare pays),
+// the adapter's sync, sweep, write-back and contacts (adapter_us), the game's
+// handlers in the physics steps and the frame, the car's scripts among them
+// (scripts_us), and the rest (rest_us: input, tweens, routines, destruction).
+// The clock reads add a little to the iteration's own time.
+void RaceDriveSplit(benchmark::State& state) {
+    EngineRace race(RaceOptions{});
+    if (!race.Parts.Car) {
+        state.SkipWithError("the race has no car");
+        return;
+    }
+    race.Assets.LevelStarted->Raise();
+    for (int i = 0; i < DRIVE_SETTLE_STEPS; ++i) race.App->Frame(STEP);
+    Engine::PhysicsWorld& world = Engine::PhysicsWorld::Current();
+    race.App->SetFrameTiming(true);
+    world.SetStepTiming(true);
+    for (auto _ : state) {
+        DriveFrame(*race.App);
+        benchmark::ClobberMemory();
+    }
+    const Engine::Application::FrameTimes& f = race.App->Timing();
+    const Engine::PhysicsWorld::StepTimes& p = world.StepTiming();
+    const double perFrame = 1e6 / static_cast<double>(std::max(f.Frames, 1L));
+    const double adapter = p.Sync + p.Sweep + p.SyncBack + p.Contacts;
+    const double scripts = f.FirstFrame + f.PhysicsHandlers + f.FrameHandlers + f.AfterFrame;
+    const double rest = f.Input + f.RoutinesAndTweens + f.Render + f.EndOfFrame + (f.PhysicsWorld - adapter - p.Library);
+    state.counters["library_us"] = p.Library * perFrame;
+    state.counters["adapter_us"] = adapter * perFrame;
+    state.counters["sweep_us"] = p.Sweep * perFrame;
+    state.counters["scripts_us"] = scripts * perFrame;
+    state.counters["rest_us"] = rest * perFrame;
+}
+BENCHMARK(RaceDriveSplit)->Name("Race/Drive/Split")->Unit(benchmark::kMicrosecond)->Iterations(DRIVE_STEPS);
 
 }  // namespace

@@ -1,10 +1,14 @@
 // Start/<Path>: a headless start on a fresh data folder, from the
 // application's construction to the first frame of the garage having run,
-// frames of 1/60 s as fast as they go. FreshPlayer is a first start: the
-// loading scene goes to the race stand-in, which returns to the garage after
-// its 1.5 s of (simulated) time, and the merge tutorial starts.
-// RaceTutorialDone has the race-tutorial flag saved, so the loading scene
-// goes straight to the garage (still a first visit: the tutorial starts).
+// frames of 1/60 s as fast as they go.
+//  - FreshPlayerThroughRaceTutorial is a first start: the loading scene goes
+//    to the race tutorial, which is played to its end without a touch (the
+//    count-down, the whole run of the tutorial level, the stop and the two
+//    seconds before the garage comes back), then the garage opens with the
+//    merge tutorial; frames counts them all.
+//  - RaceTutorialDone has the race-tutorial flag saved, so the loading scene
+//    goes straight to the garage (still a first visit: the merge tutorial
+//    starts).
 #include <benchmark/benchmark.h>
 
 #include "Engine/Core/Application.h"
@@ -51,10 +55,10 @@ void RunStart(benchmark::State& bench, bool raceTutorialDone) {
     bench.counters["frames"] = static_cast<double>(frames);
 }
 
-void BM_StartFreshPlayer(benchmark::State& bench) { RunStart(bench, false); }
+void BM_StartFreshPlayerThroughRaceTutorial(benchmark::State& bench) { RunStart(bench, false); }
 void BM_StartRaceTutorialDone(benchmark::State& bench) { RunStart(bench, true); }
 
 }  // namespace
 
-BENCHMARK(BM_StartFreshPlayer)->Name("Start/FreshPlayer")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartFreshPlayerThroughRaceTutorial)->Name("Start/FreshPlayerThroughRaceTutorial")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartRaceTutorialDone)->Name("Start/RaceTutorialDone")->Unit(benchmark::kMillisecond);

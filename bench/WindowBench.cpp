@@ -2,8 +2,8 @@
 // frame (Application::Frame) and the drawing (Window::Present, with the
 // buffer swap). The counters split a step into the two shares, and give the
 // median frame.
-//  - Window/Garage: 30 boxes on a table under a sky, and a UI of a few
-//    buttons with labels.
+//  - Window/Garage: the game's own garage scene (physics, game scripts, UI)
+//    with 30 parts resting on the table and a complete car.
 //  - Window/RaceBurst: the race test scene with 30 walls of 5 x 4 pieces
 //    (each piece drawn as a box) that all burst in the first frame, pushed
 //    from their feet as a car hitting them at 40 would; each wall throws 60
@@ -37,6 +37,11 @@
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UiRoot.h"
+#include "Engine/Save/SaveStore.h"
+#include "Scenes/GameScenes.h"
+#include "Scenes/RaceTrack.h"
+#include "Scripts/PhysicsMergeSystem/MergableObject.h"
+#include "Scripts/PhysicsMergeSystem/MergableObjectSaveData.h"
 #include "Support/RaceCrashScene.h"
 #include "Support/RaceScene.h"
 #include "Support/TempFolder.h"
@@ -85,52 +90,34 @@ std::unique_ptr<Window> OpenBenchWindow(benchmark::State& state) {
     return window;
 }
 
+// The game's own garage as a returning player finds it: both tutorials done,
+// a car of level-1 parts in its slots and GARAGE_PARTS parts resting on the
+// table, the balance and the buy and race buttons on screen.
+constexpr int GARAGE_PARTS = 30;
+
 void BM_WindowFrame(benchmark::State& state) {
     Log::SetEcho(false);
     TestSupport::TempFolder folder;
     ApplicationOptions options;
     options.DataFolder = folder.Path();
+    options.Headless = false;
     Application app(options);
 
     std::unique_ptr<Window> window = OpenBenchWindow(state);
     if (!window) return;
-    app.RegisterScene(0, "Boxes", [&](Scene& s) {
-        auto* sky = app.Assets().Create<Material>("Sky");
-        sky->SetMainColor({0.3f, 0.5f, 0.9f, 1});
-        RenderSettings::SetSkyboxMaterial(sky);
-        RenderSettings::SetFog(true);
-        RenderSettings::SetFogDensity(0.02f);
-        auto* cam = s.CreateObject("Camera")->AddComponent<Camera>();
-        cam->TaggedMain = true;
-        cam->GetTransform().SetPosition({0, 9, -9});
-        cam->GetTransform().LookAt({0, 0, 1});
-        auto* table = app.Assets().Create<Material>("Table");
-        table->SetMainColor({0.5f, 0.35f, 0.2f, 1});
-        auto* tableMesh = app.Assets().Create<Mesh>("TableMesh", Primitives::Box({8, 0.2f, 12}));
-        s.CreateObject("Table")->AddComponent<MeshRenderer>(tableMesh, table);
-        auto* box = app.Assets().Create<Mesh>("Box", Primitives::Box({0.9f, 0.9f, 0.9f}));
-        for (int i = 0; i < 30; ++i) {
-            auto* mat = app.Assets().Create<Material>("Part" + std::to_string(i));
-            mat->SetMainColor(Color::HSVToRGB(static_cast<float>(i) / 30.0f, 0.7f, 0.9f));
-            SceneObject* part = s.CreateObject("Part");
-            part->GetTransform().SetPosition({-2.5f + static_cast<float>(i % 5) * 1.25f, 0.55f,
-                                              -4.0f + static_cast<float>(i / 5) * 1.5f});
-            part->GetTransform().SetEulerAngles({0, static_cast<float>(i) * 12.0f, 0});
-            part->AddComponent<MeshRenderer>(box, mat);
-        }
-        SceneObject* root = s.CreateObject("Ui");
-        root->AddComponent<UiRoot>();
-        for (int i = 0; i < 3; ++i) {
-            SceneObject* button = s.CreateObject("Button", root);
-            auto* image = button->AddComponent<ImageBlock>();
-            image->SetColor({1, 0.8f, 0.1f, 1});
-            image->SetSize(Length3::Fixed(360, 160));
-            image->SetAlignment({static_cast<HorizontalAlignment>(i), VerticalAlignment::Bottom});
-            s.CreateObject("Label", button)->AddComponent<TextBlock>("Buy 1,250");
-        }
-    });
-    app.LoadSceneNow(0);
-    for (int i = 0; i < 10; ++i) {  // warm up: the meshes and the font go to the GPU
+    Saves().SaveBool("IsRaceSceneTutorialComplete", true);
+    Saves().SaveBool("IsMergeSceneTutorialComplete", true);
+    Saves().SaveInt("Balance_Money", 5000);
+    Saves().SaveInt("CurrentLevel", 2);
+    Scenes::SaveRaceCar(1, 1, 1);
+    std::vector<PhysicsMergeSystem::MergableObjectSaveData> table;
+    for (int i = 0; i < GARAGE_PARTS; ++i) {
+        table.emplace_back(1 + (i / 3) % 3, static_cast<PhysicsMergeSystem::MergableObjectCategory>(i % 3));
+    }
+    Saves().SaveList("MergeAreaObjList", table);
+    Scenes::RegisterGameScenes(app);
+    app.LoadSceneNow(Scenes::GARAGE_SCENE);
+    for (int i = 0; i < 120; ++i) {  // the parts settle; the meshes and the font go to the GPU
         ApplyPoll(app, window->Poll());
         app.Frame(1.0f / 60.0f);
         window->Present();
@@ -139,6 +126,7 @@ void BM_WindowFrame(benchmark::State& state) {
     FrameTimes times;
     for (auto _ : state) times.Step(state, app, *window);
     times.Report(state, *window);
+    state.counters["parts"] = static_cast<double>(app.FindAll<PhysicsMergeSystem::MergableObject>().size());
     app.Quit();
 }
 BENCHMARK(BM_WindowFrame)->Name("Window/Garage")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

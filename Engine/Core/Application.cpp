@@ -5,6 +5,7 @@
 
 #include "Engine/Core/AppStatic.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/PartTimer.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Save/SaveStore.h"
@@ -206,16 +207,18 @@ void Application::Destroy(SceneObject* object) {
     if (!object || object->_pendingDestroy) return;
     for (SceneObject* o : Subtree(object)) {
         o->_pendingDestroy = true;
-        for (auto& c : o->_components) c->_pendingDestroy = true;
+        for (auto& c : o->_components) {
+            c->_pendingDestroy = true;
+            QueueStageUpdate(c.get());
+        }
     }
-    _stagesDirty = true;
     _pendingDestroy.emplace_back(object);
 }
 
 void Application::Destroy(Component* component) {
     if (!component || component->_pendingDestroy) return;
     component->_pendingDestroy = true;
-    _stagesDirty = true;
+    QueueStageUpdate(component);
     _pendingDestroy.emplace_back(component);
 }
 
@@ -255,6 +258,7 @@ void Application::RunDestruction() {
                         if (c->_running) {
                             c->_running = false;
                             Component* raw = c.get();
+                            RunningChanged(raw);
                             Guard(raw, [raw] { raw->OnDisable(); });
                         }
                     }
@@ -278,13 +282,13 @@ void Application::RunDestruction() {
 void Application::DestroyNow(Component* component) {
     if (!component) return;
     component->_pendingDestroy = true;
-    _stagesDirty = true;
     FreeComponent(component);
 }
 
 void Application::FreeComponent(Component* c) {
     if (c->_running) {
         c->_running = false;
+        RunningChanged(c);
         Guard(c, [c] { c->OnDisable(); });
     }
     StopRoutines(c);
@@ -314,14 +318,16 @@ void Application::FreeObject(SceneObject* o) {
 void Application::RegisterComponent(Component* c) {
     c->_appIndex = _components.size();
     _components.push_back(c);
-    _stagesDirty = true;
 }
 
 void Application::UnregisterComponent(Component* c) {
     if (c->_appIndex < _components.size() && _components[c->_appIndex] == c) {
         _components[c->_appIndex] = nullptr;
         _componentsDirty = true;
-        _stagesDirty = true;
+        if (c->_stages != 0) _stageHoles = true;
+        if (c->_running) {
+            for (RunningListBase* list : _runningListOrder) list->Update(c, false);
+        }
     }
 }
 
@@ -471,32 +477,64 @@ void Application::RunHooks(FrameStage stage, float arg) {
     }
 }
 
-void Application::MarkStagesDirty() {
-    if (g_current) g_current->_stagesDirty = true;
+namespace {
+constexpr unsigned char STAGE_FIRST_FRAME = 1, STAGE_PHYSICS = 2, STAGE_FRAME = 4, STAGE_AFTER_FRAME = 8;
+}  // namespace
+
+void Application::QueueStageUpdate(Component* c) {
+    if (c->_stageQueued) return;
+    c->_stageQueued = true;
+    _stageQueue.emplace_back(c);
 }
 
-void Application::RebuildStagesIfDirty() {
-    if (!_stagesDirty) return;
-    _stagesDirty = false;
-    _firstFrameStage.clear();
-    _physicsStage.clear();
-    _frameStage.clear();
-    _afterFrameStage.clear();
-    for (Component* c : _components) {
-        if (!c || !c->_running || c->_pendingDestroy) continue;
-        if (!c->_firstFrameDone) {
-            _firstFrameStage.emplace_back(c);
-            continue;
+void Application::RunningChanged(Component* c) {
+    QueueStageUpdate(c);
+    for (RunningListBase* list : _runningListOrder) list->Update(c, c->_running);
+}
+
+void Application::UpdateStages() {
+    if (_stageHoles) {
+        _stageHoles = false;
+        for (auto* stage : {&_firstFrameStage, &_physicsStage, &_frameStage, &_afterFrameStage}) {
+            std::erase_if(*stage, [](const Handle<Component>& h) { return !h.IsAlive(); });
         }
-        if (!(c->_skip & Component::SKIP_PHYSICS)) _physicsStage.emplace_back(c);
-        if (!(c->_skip & (Component::SKIP_FRAME | Component::SKIP_FRAME_IDLE))) _frameStage.emplace_back(c);
-        if (!(c->_skip & Component::SKIP_AFTER_FRAME)) _afterFrameStage.emplace_back(c);
+    }
+    if (_stageQueue.empty()) return;
+    std::vector<Handle<Component>> queue;
+    queue.swap(_stageQueue);
+    auto place = [](std::vector<Handle<Component>>& stage, Component* c, bool wanted) {
+        auto pos = std::lower_bound(stage.begin(), stage.end(), c->_appIndex,
+                                    [](const Handle<Component>& h, std::size_t index) { return h->_appIndex < index; });
+        const bool present = pos != stage.end() && pos->Get() == c;
+        if (wanted && !present) stage.insert(pos, Handle<Component>(c));
+        if (!wanted && present) stage.erase(pos);
+    };
+    for (const Handle<Component>& h : queue) {
+        Component* c = h.Get();
+        if (!c) continue;
+        c->_stageQueued = false;
+        unsigned char wanted = 0;
+        if (c->_running && !c->_pendingDestroy) {
+            if (!c->_firstFrameDone) {
+                wanted = STAGE_FIRST_FRAME;
+            } else {
+                if (!(c->_skip & Component::SKIP_PHYSICS)) wanted |= STAGE_PHYSICS;
+                if (!(c->_skip & (Component::SKIP_FRAME | Component::SKIP_FRAME_IDLE))) wanted |= STAGE_FRAME;
+                if (!(c->_skip & Component::SKIP_AFTER_FRAME)) wanted |= STAGE_AFTER_FRAME;
+            }
+        }
+        const unsigned char changed = static_cast<unsigned char>(wanted ^ c->_stages);
+        if (changed & STAGE_FIRST_FRAME) place(_firstFrameStage, c, wanted & STAGE_FIRST_FRAME);
+        if (changed & STAGE_PHYSICS) place(_physicsStage, c, wanted & STAGE_PHYSICS);
+        if (changed & STAGE_FRAME) place(_frameStage, c, wanted & STAGE_FRAME);
+        if (changed & STAGE_AFTER_FRAME) place(_afterFrameStage, c, wanted & STAGE_AFTER_FRAME);
+        c->_stages = wanted;
     }
 }
 
 template <class F>
 void Application::ForEachRunning(std::vector<Handle<Component>>& stage, unsigned char skipBit, F&& f) {
-    RebuildStagesIfDirty();
+    UpdateStages();
     for (std::size_t i = 0, n = stage.size(); i < n; ++i) {
         Component* c = stage[i].Get();
         if (c && c->_running && c->_firstFrameDone && !c->_pendingDestroy && !(c->_skip & skipBit)) {
@@ -521,20 +559,24 @@ void Application::Frame(float realDelta) {
     t.RealTime += realDelta;
     t.GameTime += t.FrameDelta;
     if (_analytics) _analytics->Frame();
+    PartTimer timer(_frameTiming);
+    FrameTimes& times = _frameTimes;
 
     // 2. input
     RunHooks(FrameStage::Input, realDelta);
+    timer.Mark(times.Input);
 
     // 3. first-frame handlers
-    RebuildStagesIfDirty();
+    UpdateStages();
     for (std::size_t i = 0, n = _firstFrameStage.size(); i < n; ++i) {
         Component* c = _firstFrameStage[i].Get();
         if (c && c->_running && !c->_firstFrameDone && !c->_pendingDestroy) {
             c->_firstFrameDone = true;
-            _stagesDirty = true;
+            QueueStageUpdate(c);
             Guard(c, [c] { c->OnFirstFrame(); });
         }
     }
+    timer.Mark(times.FirstFrame);
 
     // 4. physics steps
     if (t.PhysicsStep > 0) {
@@ -544,7 +586,9 @@ void Application::Frame(float realDelta) {
             _physicsAccumulator -= step;
             t.InPhysics = true;
             ForEachRunning(_physicsStage, Component::SKIP_PHYSICS, [](Component* c) { c->OnPhysicsStep(); });
+            timer.Mark(times.PhysicsHandlers);
             RunHooks(FrameStage::PhysicsWorld, step);
+            timer.Mark(times.PhysicsWorld);
             t.InPhysics = false;
         }
     } else {
@@ -554,16 +598,20 @@ void Application::Frame(float realDelta) {
     // 5. per-frame handlers
     constexpr auto notWanted = static_cast<unsigned char>(Component::SKIP_FRAME | Component::SKIP_FRAME_IDLE);
     ForEachRunning(_frameStage, notWanted, [](Component* c) { c->OnFrame(); });
+    timer.Mark(times.FrameHandlers);
 
     // 6. routines, then tweens and delayed calls
     ResumeRoutines(false);
     RunHooks(FrameStage::Tweens, t.FrameDelta);
+    timer.Mark(times.RoutinesAndTweens);
 
     // 7. after-frame handlers
     ForEachRunning(_afterFrameStage, Component::SKIP_AFTER_FRAME, [](Component* c) { c->OnAfterFrame(); });
+    timer.Mark(times.AfterFrame);
 
     // 8. rendering
     RunHooks(FrameStage::Render, realDelta);
+    timer.Mark(times.Render);
 
     // 9. end-of-frame routines
     ResumeRoutines(true);
@@ -576,6 +624,8 @@ void Application::Frame(float realDelta) {
         _pendingLoad.reset();
         DoLoadScene(index);
     }
+    timer.Mark(times.EndOfFrame);
+    if (_frameTiming) ++times.Frames;
 }
 
 // ---------------------------------------------------------------- notifications

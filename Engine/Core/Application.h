@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -122,8 +124,41 @@ public:
         return out;
     }
 
+    // The running components of type T (enabled, on an object active in the
+    // hierarchy, their enabled handler run and their disabled handler not), in
+    // creation order. The list is kept as components start and stop running,
+    // so what a frame reads (the main camera, the renderers) costs nothing per
+    // component; the first call for a type fills it once. The reference stays
+    // valid for the application's life; it changes as components come and go.
+    template <class T>
+    const std::vector<T*>& Running() {
+        auto it = _runningLists.find(std::type_index(typeid(T)));
+        if (it == _runningLists.end()) {
+            auto list = std::make_unique<RunningList<T>>();
+            for (Component* c : _components) {
+                if (c && c->_running) list->Update(c, true);
+            }
+            it = _runningLists.emplace(std::type_index(typeid(T)), std::move(list)).first;
+            _runningListOrder.push_back(it->second.get());
+        }
+        return static_cast<RunningList<T>&>(*it->second).Items;
+    }
+
     // The frame
     void Frame(float realDelta);
+
+    // Where the frames' time went, summed over the frames since timing was
+    // switched on (off by default: a frame then reads no clock).
+    struct FrameTimes {
+        double Input = 0, FirstFrame = 0, PhysicsHandlers = 0, PhysicsWorld = 0, FrameHandlers = 0,
+               RoutinesAndTweens = 0, AfterFrame = 0, Render = 0, EndOfFrame = 0;
+        long Frames = 0;
+    };
+    void SetFrameTiming(bool on) {
+        _frameTiming = on;
+        _frameTimes = {};
+    }
+    const FrameTimes& Timing() const { return _frameTimes; }
     void AddFrameHook(FrameStage stage, std::function<void(float)> hook);
 
     // Application notifications
@@ -148,6 +183,26 @@ private:
     friend class Scene;
     friend class SceneObject;
     friend class Component;
+
+    // One list of Running<T>(), sorted by the components' creation order.
+    struct RunningListBase {
+        virtual ~RunningListBase() = default;
+        virtual void Update(Component* c, bool running) = 0;
+    };
+    template <class T>
+    struct RunningList final : RunningListBase {
+        std::vector<T*> Items;
+        void Update(Component* c, bool running) override {
+            T* t = dynamic_cast<T*>(c);
+            if (!t) return;
+            auto pos = std::lower_bound(Items.begin(), Items.end(), c->_appIndex,
+                                        [](T* x, std::size_t index) { return AppIndexOf(x) < index; });
+            const bool present = pos != Items.end() && *pos == t;
+            if (running && !present) Items.insert(pos, t);
+            if (!running && present) Items.erase(pos);
+        }
+    };
+    static std::size_t AppIndexOf(const Component* c) { return c->_appIndex; }
 
     struct RoutineEntry {
         Routine::HandleType Coroutine;
@@ -174,9 +229,13 @@ private:
 
     template <class F>
     void ForEachRunning(std::vector<Handle<Component>>& stage, unsigned char skipBit, F&& f);
-    void RebuildStagesIfDirty();
-    // Called whenever a component joins or leaves a repeating stage.
-    static void MarkStagesDirty();
+    // Brings the stages up to date with the components queued since the last call.
+    void UpdateStages();
+    // Called whenever a component may join or leave a stage (its running
+    // state, first frame, skip bits or pending destruction changed).
+    void QueueStageUpdate(Component* c);
+    // Called whenever a component starts or stops running.
+    void RunningChanged(Component* c);
 
     ApplicationOptions _options;
     std::filesystem::path _dataFolder;
@@ -188,11 +247,17 @@ private:
 
     std::vector<Component*> _components;  // creation order; null where freed
     bool _componentsDirty = false;
-    // The components each repeating stage calls, in creation order, rebuilt
-    // from _components when membership may have changed. Each call still
-    // checks the component's state, which can change within a stage.
-    bool _stagesDirty = true;
+    // The components each repeating stage calls, in creation order. A
+    // component whose membership may have changed is queued and moved in or
+    // out at the start of the next stage, so a frame's cost follows what
+    // changed; a freed component leaves a dead handle that the next update
+    // sweeps. Each call still checks the component's state, which can change
+    // within a stage.
     std::vector<Handle<Component>> _firstFrameStage, _physicsStage, _frameStage, _afterFrameStage;
+    std::vector<Handle<Component>> _stageQueue;
+    bool _stageHoles = false;
+    std::unordered_map<std::type_index, std::unique_ptr<RunningListBase>> _runningLists;
+    std::vector<RunningListBase*> _runningListOrder;
     std::vector<Handle<EngineObject>> _pendingDestroy;
     int _compositionDepth = 0;
     std::vector<Handle<SceneObject>> _composed;
@@ -200,6 +265,8 @@ private:
     std::vector<RoutineEntry> _routines;
     std::map<FrameStage, std::vector<std::shared_ptr<std::function<void(float)>>>> _hooks;
     double _physicsAccumulator = 0;
+    bool _frameTiming = false;
+    FrameTimes _frameTimes;
     bool _quitting = false;
     std::unique_ptr<AnalyticsService> _analytics;
     std::unique_ptr<SaveStore> _saves;

@@ -1,6 +1,7 @@
 #include "Engine/Core/Component.h"
 
 #include "Engine/Core/Application.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 
 namespace Engine {
@@ -25,18 +26,18 @@ void Component::Refresh() {
     bool shouldRun = _enabled && o.ActiveInHierarchy();
     if (shouldRun && !_running) {
         _running = true;
-        Application::MarkStagesDirty();
+        o.GetScene().App().RunningChanged(this);
         Application::Guard(this, [this] { OnEnable(); });
     } else if (!shouldRun && _running) {
         _running = false;
-        Application::MarkStagesDirty();
+        o.GetScene().App().RunningChanged(this);
         Application::Guard(this, [this] { OnDisable(); });
     }
 }
 
 void Component::SkipFromNowOn(unsigned char stageBit) {
     _skip |= stageBit;
-    Application::MarkStagesDirty();
+    _object->GetScene().App().QueueStageUpdate(this);
 }
 
 void Component::SetFrameHandlerWanted(bool wanted) {
@@ -46,7 +47,7 @@ void Component::SetFrameHandlerWanted(bool wanted) {
     } else {
         _skip = static_cast<unsigned char>(_skip | SKIP_FRAME_IDLE);
     }
-    Application::MarkStagesDirty();
+    _object->GetScene().App().QueueStageUpdate(this);
 }
 
 void Component::StartRoutine(Routine routine) { _object->GetScene().App().StartRoutine(*this, std::move(routine)); }

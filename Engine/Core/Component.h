@@ -74,6 +74,10 @@ private:
     static constexpr unsigned char SKIP_FRAME_IDLE = 8;  // per-frame handler not wanted for now
     // Repeating handlers this component does not override (or does not want for now).
     unsigned char _skip = 0;
+    // The stages this component is listed in (Application's STAGE_ bits), and
+    // whether it waits in the queue of stage updates.
+    unsigned char _stages = 0;
+    bool _stageQueued = false;
 };
 
 }  // namespace Engine

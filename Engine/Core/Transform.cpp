@@ -7,12 +7,41 @@
 namespace Engine {
 namespace {
 float SafeInv(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+
+// Bitwise-equal components: a NaN written over a NaN still counts as a write,
+// and -0 differs from +0 only in ways no reader sees, so it counts as the same.
+bool Same(float a, float b) { return a == b; }
+bool Same(Vector3 a, Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(Quaternion a, Quaternion b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w); }
 }  // namespace
 
 void Transform::Touch() {
     ++_version;
+    if (_watchedInSubtree > 0) NotifyWatchers();
+}
+
+void Transform::NotifyWatchers() {
     if (_watcher) _watcher->TransformChanged(*this);
-    for (Transform* c : _children) c->Touch();
+    for (Transform* c : _children) {
+        if (c->_watchedInSubtree > 0) c->NotifyWatchers();
+    }
+}
+
+std::uint64_t Transform::Version() const {
+    std::uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->_parent) v += t->_version;
+    return v;
+}
+
+void Transform::SetWatcher(Watcher* watcher) {
+    const int before = _watcher ? 1 : 0;
+    const int after = watcher ? 1 : 0;
+    _watcher = watcher;
+    if (after != before) AddWatched(after - before);
+}
+
+void Transform::AddWatched(int delta) {
+    for (Transform* t = this; t; t = t->_parent) t->_watchedInSubtree += delta;
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -56,6 +85,11 @@ Transform* Transform::Find(const std::string& childName) const {
 
 void Transform::DetachFromParent() {
     if (!_parent) return;
+    // Readers compare versions: the version read under the new parent must
+    // never fall back to one read under the old, so this keeps the old
+    // ancestors' share.
+    _version += _parent->Version() + 1;
+    if (_watchedInSubtree > 0) _parent->AddWatched(-_watchedInSubtree);
     auto& sib = _parent->_children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     _parent = nullptr;
@@ -69,7 +103,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Vector3 ws = LossyScale();
     DetachFromParent();
     _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    if (parent) {
+        parent->_children.push_back(this);
+        if (_watchedInSubtree > 0) parent->AddWatched(_watchedInSubtree);
+    }
     if (keepWorld) {
         _localPosition = parent ? parent->InverseTransformPoint(wp) : wp;
         _localRotation = parent ? Quaternion::Inverse(parent->Rotation()) * wr : wr;
@@ -80,27 +117,42 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     _owner->OnParentChanged();
 }
 
-void Transform::SetLocalPosition(Vector3 p) { _localPosition = p; Touch(); }
-void Transform::SetLocalRotation(Quaternion q) { _localRotation = Quaternion::Normalize(q); Touch(); }
-void Transform::SetLocalScale(Vector3 s) { _localScale = s; Touch(); }
+// A write of the value a transform already holds changes nothing and tells no one.
+void Transform::SetLocalPosition(Vector3 p) {
+    if (Same(p, _localPosition)) return;
+    _localPosition = p;
+    Touch();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+    q = Quaternion::Normalize(q);
+    if (Same(q, _localRotation)) return;
+    _localRotation = q;
+    Touch();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (Same(s, _localScale)) return;
+    _localScale = s;
+    Touch();
+}
 
 Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-void Transform::SetPosition(Vector3 p) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    Touch();
-}
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(Quaternion q) {
-    _localRotation = Quaternion::Normalize(_parent ? Quaternion::Inverse(_parent->Rotation()) * q : q);
-    Touch();
+    SetLocalRotation(_parent ? Quaternion::Inverse(_parent->Rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    _localRotation = Quaternion::Normalize(_parent ? Quaternion::Inverse(_parent->Rotation()) * q : q);
+    const Vector3 position = _parent ? _parent->InverseTransformPoint(p) : p;
+    const Quaternion rotation = Quaternion::Normalize(_parent ? Quaternion::Inverse(_parent->Rotation()) * q : q);
+    if (Same(position, _localPosition) && Same(rotation, _localRotation)) return;
+    _localPosition = position;
+    _localRotation = rotation;
     Touch();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "Engine/Core/EngineObject.h"
@@ -62,8 +63,10 @@ public:
     void Rotate(Vector3 eulerDeg, bool worldSpace = false);
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
 
-    // Incremented on every write to this transform (and read by the physics adapter).
-    std::uint64_t Version() const { return _version; }
+    // Grows on every write that changes this transform or an ancestor (and on
+    // a change of parent), so a reader that kept an old value sees any move in
+    // the world. Worked out on read: a write touches only the written transform.
+    std::uint64_t Version() const;
 
     // Told of every write that may move this transform in the world: a write
     // to it or to an ancestor. A transform has at most one watcher (the
@@ -76,14 +79,17 @@ public:
     protected:
         ~Watcher() = default;
     };
-    void SetWatcher(Watcher* watcher) { _watcher = watcher; }
+    void SetWatcher(Watcher* watcher);
     Watcher* GetWatcher() const { return _watcher; }
 
 private:
     friend class SceneObject;
     friend class Application;
     void Touch();
+    void NotifyWatchers();
     void DetachFromParent();
+    // Adds delta to the count of watched transforms of this subtree and of every ancestor.
+    void AddWatched(int delta);
 
     SceneObject* _owner;
     Transform* _parent = nullptr;
@@ -91,8 +97,9 @@ private:
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale{1, 1, 1};
-    std::uint64_t _version = 0;
+    std::uint64_t _version = 0;  // own writes; Version() adds the ancestors'
     Watcher* _watcher = nullptr;
+    int _watchedInSubtree = 0;  // watched transforms here and below: a write visits only those
 };
 
 }  // namespace Engine

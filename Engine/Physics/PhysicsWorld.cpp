@@ -8,6 +8,7 @@
 #include "Engine/Core/AppStatic.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/PartTimer.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Math/MathUtil.h"
@@ -475,11 +476,15 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ bodies
 
+    // The body of the nearest transform, the collider's own or an ancestor's,
+    // that carries one of this world's bodies. Every body's transform is
+    // watched by its entry, so only watched transforms need a look.
     BodyRecord* FindBody(const Collider& c) const {
         for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
-            if (RigidBody* rb = t->Object().GetComponent<RigidBody>()) {
-                if (rb->_record && rb->_record->Owner == rb) return rb->_record;
-            }
+            Transform::Watcher* watcher = t->GetWatcher();
+            if (!watcher) continue;
+            const auto* entry = dynamic_cast<const TransformEntry*>(watcher);
+            if (entry && entry->World == this && entry->Body) return entry->Body;
         }
         return nullptr;
     }
@@ -776,7 +781,33 @@ struct PhysicsWorld::Impl {
         BodyRecord* want = FindBody(c);
         bool asHull = want && !want->Owner->IsKinematic() && c.Kind() == Collider::ShapeKind::TriangleMesh;
         if (r.Built && asHull != r.ShapeAsHull) shapeChanged = true;
-        if (want != r.Body || c.IsTrigger() != r.Trigger || shapeChanged || (!r.Object && !r.InSolids)) {
+        const bool stays = want == r.Body && c.IsTrigger() == r.Trigger;
+        if (stays && shapeChanged && r.Built && r.Shape && r.Object && r.ObjectInWorld && !r.InSolids &&
+            (c.Kind() == Collider::ShapeKind::Box || c.Kind() == Collider::ShapeKind::Sphere)) {
+            // A box or sphere on its own object that only changed its size (a
+            // crash trigger stretched with the car's speed every frame) keeps
+            // its place in the world and its pairs: the new shape replaces the
+            // old one in place instead of the object leaving and re-entering.
+            if (c.Kind() == Collider::ShapeKind::Box) {
+                // The same box object takes the new extents, as a fresh one would have them.
+                r.ShapeVersion = c.ShapeVersion();
+                r.ShapeScale = c.WorldScale();
+                Vector3 he = static_cast<BoxCollider&>(c).WorldHalfExtents();
+                he = {std::max(he.x, MIN_EXTENT), std::max(he.y, MIN_EXTENT), std::max(he.z, MIN_EXTENT)};
+                static_cast<btBoxShape&>(*r.Shape) = btBoxShape(ToBt(he));
+            } else {
+                BuildShape(r, asHull);
+                r.Object->setCollisionShape(r.Shape.get());
+            }
+            if (moved) {
+                PlaceOwnObject(r);
+            } else {
+                World->updateSingleAabb(r.Object.get());
+            }
+            r.SyncedVersion = v;
+            return;
+        }
+        if (!stays || shapeChanged || (!r.Object && !r.InSolids)) {
             Detach(r);
             if (shapeChanged) {
                 if (asHull && !r.ShapeAsHull)
@@ -1375,13 +1406,20 @@ void PhysicsWorld::DeliverCollision(ContactReceiver& receiver, const Collision& 
 void PhysicsWorld::Step(float stepLength) {
     if (!(stepLength > 0) || !std::isfinite(stepLength)) return;
     Impl& w = *_impl;
+    PartTimer timer(_stepTiming);
     w.Refresh();
     w.ApplyMoves();
     w.ApplyDamping(stepLength);
+    timer.Mark(_stepTimes.Sync);
     w.SweepAgainstStatics(stepLength);
+    timer.Mark(_stepTimes.Sweep);
     w.World->stepSimulation(stepLength, 0, stepLength);
+    timer.Mark(_stepTimes.Library);
     w.SyncBack();
+    timer.Mark(_stepTimes.SyncBack);
     w.CollectContacts();
+    timer.Mark(_stepTimes.Contacts);
+    if (_stepTiming) ++_stepTimes.Steps;
 }
 
 void PhysicsWorld::SyncTransforms() { _impl->Refresh(); }

@@ -46,6 +46,22 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void Step(float stepLength);
+
+    // Where the steps' time went, summed over the steps since timing was
+    // switched on (off by default: a step then reads no clock). Sync: the
+    // written transforms, shapes and moves brought into the library's world;
+    // Sweep: the continuous bodies' sweeps against statics; Library: the
+    // library's own step; SyncBack: moved bodies written back to their
+    // transforms; Contacts: new contacts found and reported.
+    struct StepTimes {
+        double Sync = 0, Sweep = 0, Library = 0, SyncBack = 0, Contacts = 0;
+        long Steps = 0;
+    };
+    void SetStepTiming(bool on) {
+        _stepTiming = on;
+        _stepTimes = {};
+    }
+    const StepTimes& StepTiming() const { return _stepTimes; }
     void SyncTransforms();
 
     Vector3 Gravity() const;
@@ -94,6 +110,8 @@ private:
 
     std::unique_ptr<Impl> _impl;
     bool _queriesHitTriggers = true;
+    bool _stepTiming = false;
+    StepTimes _stepTimes;
 };
 
 }  // namespace Engine

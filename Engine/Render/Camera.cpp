@@ -25,7 +25,7 @@ float SafeDepth(float z) {
 
 Camera* Camera::Main() {
     if (!Application::HasCurrent()) return nullptr;
-    for (Camera* c : Application::Current().FindAll<Camera>()) {
+    for (Camera* c : Application::Current().Running<Camera>()) {
         if (c->TaggedMain && !c->PendingDestroy()) return c;
     }
     return nullptr;

@@ -11,7 +11,7 @@ namespace Engine {
 PostProcessState PostProcessVolume::Evaluate() {
     PostProcessState s;
     if (!Application::HasCurrent()) return s;
-    std::vector<PostProcessVolume*> volumes = Application::Current().FindAll<PostProcessVolume>();
+    std::vector<PostProcessVolume*> volumes = Application::Current().Running<PostProcessVolume>();
     std::stable_sort(volumes.begin(), volumes.end(),
                      [](const PostProcessVolume* a, const PostProcessVolume* b) { return a->Priority < b->Priority; });
     for (const PostProcessVolume* v : volumes) {

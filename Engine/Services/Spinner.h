@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/Core/Component.h"
+#include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Vector3.h"
 
 namespace Engine {
@@ -19,6 +20,12 @@ public:
 
 protected:
     void OnFrame() override;
+
+private:
+    // The turn of the last step, kept while the step stays the same (a fixed
+    // frame time gives the same step every frame).
+    Vector3 _lastStep;
+    Quaternion _lastTurn;
 };
 
 }  // namespace Engine

@@ -298,3 +298,111 @@ TEST_F(ObjectModel, DestroyNowRemovesAComponentBeforeItReturns) {
     EXPECT_EQ(calls.size(), 2u);
     App().DestroyNow(nullptr);
 }
+
+TEST_F(ObjectModel, RunningListsFollowEnablingDisablingAndDestructionInCreationOrder) {
+    Marker *a = nullptr, *b = nullptr, *c = nullptr;
+    SceneObject* hidden = nullptr;
+    LoadScene([&](Scene& s) {
+        a = s.CreateObject("A")->AddComponent<Marker>();
+        b = s.CreateObject("B")->AddComponent<OtherMarker>();
+        hidden = s.CreateObject("Hidden");
+        c = hidden->AddComponent<Marker>();
+        hidden->SetActive(false);
+    });
+    const std::vector<Marker*>& running = App().Running<Marker>();
+    EXPECT_EQ(running, (std::vector<Marker*>{a, b}));
+    EXPECT_EQ(App().Running<OtherMarker>(), (std::vector<OtherMarker*>{static_cast<OtherMarker*>(b)}));
+    a->SetEnabled(false);
+    hidden->SetActive(true);
+    EXPECT_EQ(running, (std::vector<Marker*>{b, c}));
+    a->SetEnabled(true);
+    EXPECT_EQ(running, (std::vector<Marker*>{a, b, c}));  // back in its creation place, not at the end
+    App().Destroy(&b->Object());
+    EXPECT_EQ(running, (std::vector<Marker*>{a, b, c}));  // runs until the end of the frame
+    RunFrames(1);
+    EXPECT_EQ(running, (std::vector<Marker*>{a, c}));
+    Marker* d = App().CreateObject("D")->AddComponent<Marker>();
+    EXPECT_EQ(running, (std::vector<Marker*>{a, c, d}));
+    // The lists agree with a full lookup after all that.
+    EXPECT_EQ(running, App().FindAll<Marker>());
+}
+
+TEST_F(ObjectModel, StagesFollowComponentsThatComeAndGoWithinAndAcrossFrames) {
+    std::vector<Marker*> markers;
+    LoadScene([&](Scene& s) {
+        for (int i = 0; i < 6; ++i) markers.push_back(s.CreateObject("M" + std::to_string(i))->AddComponent<Marker>());
+    });
+    RunFrames(1);
+    markers[1]->SetEnabled(false);
+    markers[3]->Object().SetActive(false);
+    App().Destroy(&markers[4]->Object());
+    RunFrames(2);
+    markers[1]->SetEnabled(true);
+    RunFrames(1);
+    // Each ran in every frame it was running: 0, 2 and 5 all four; 1 missed two, 3 three; 4 only its first.
+    EXPECT_EQ(markers[0]->Frames, 4);
+    EXPECT_EQ(markers[1]->Frames, 2);
+    EXPECT_EQ(markers[2]->Frames, 4);
+    EXPECT_EQ(markers[3]->Frames, 1);
+    EXPECT_EQ(markers[5]->Frames, 4);
+}
+
+TEST_F(ObjectModel, TransformVersionsGrowWithEveryMoveOfTheTransformOrAnAncestorAndNotOnTheSameValue) {
+    SceneObject* root = App().CreateObject("Root");
+    SceneObject* child = App().CreateObject("Child", root);
+    SceneObject* other = App().CreateObject("Other");
+    Transform& t = child->GetTransform();
+    std::uint64_t seen = t.Version();
+    auto moved = [&] {
+        const bool grew = t.Version() > seen;
+        seen = t.Version();
+        return grew;
+    };
+    root->GetTransform().SetPosition({1, 0, 0});
+    EXPECT_TRUE(moved());
+    root->GetTransform().SetPosition({1, 0, 0});
+    EXPECT_FALSE(moved());
+    t.SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    EXPECT_TRUE(moved());
+    t.SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    t.SetLocalScale({1, 1, 1});
+    EXPECT_FALSE(moved());
+    // A parent whose own count of writes is far below the old one's still reads as a move.
+    for (int i = 0; i < 50; ++i) root->GetTransform().SetLocalPosition({static_cast<float>(i + 2), 0, 0});
+    seen = t.Version();
+    t.SetParent(&other->GetTransform(), false);
+    EXPECT_TRUE(moved());
+    t.SetParent(&root->GetTransform(), false);
+    EXPECT_TRUE(moved());
+}
+
+TEST_F(ObjectModel, AWriteTellsTheWatchersBelowItOnceEachAndNoOneElse) {
+    struct Counting : Transform::Watcher {
+        int Calls = 0;
+        void TransformChanged(Transform&) override { ++Calls; }
+    };
+    SceneObject* car = App().CreateObject("Car");
+    SceneObject* body = App().CreateObject("Body", car);
+    SceneObject* model = App().CreateObject("Model", body);
+    for (int i = 0; i < 20; ++i) App().CreateObject("Part", model);
+    SceneObject* wheel = App().CreateObject("Wheel", car);
+    Counting onBody, onWheel;
+    body->GetTransform().SetWatcher(&onBody);
+    wheel->GetTransform().SetWatcher(&onWheel);
+    car->GetTransform().SetPosition({0, 0, 5});
+    EXPECT_EQ(onBody.Calls, 1);
+    EXPECT_EQ(onWheel.Calls, 1);
+    model->GetTransform().SetLocalPosition({0, 1, 0});  // below the body: tells no one
+    EXPECT_EQ(onBody.Calls, 1);
+    // Moved under the model, the wheel is told of the body's moves, and the car's old branch no more.
+    wheel->GetTransform().SetParent(&model->GetTransform());
+    EXPECT_EQ(onWheel.Calls, 2);
+    body->GetTransform().SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(onBody.Calls, 2);
+    EXPECT_EQ(onWheel.Calls, 3);
+    wheel->GetTransform().SetWatcher(nullptr);
+    body->GetTransform().SetWatcher(nullptr);
+    car->GetTransform().SetPosition({0, 0, 9});
+    EXPECT_EQ(onBody.Calls, 2);
+    EXPECT_EQ(onWheel.Calls, 3);
+}
