@@ -100,11 +100,16 @@ void CarModelRotateController::OnPhysicsStep() {
         }
     }
 
+    if (_frontWheels.empty() && _backWheels.empty()) return;
+    const CarController* car = CarControllerAccess.Get();
+    _targetWheelAngle.x = car ? car->GetWheelRotateSpeed() : 0.0f;
+    // Every wheel takes the same spin: its rotation is worked out once a step.
+    const Engine::Quaternion spin = Engine::Quaternion::Euler(_targetWheelAngle);
     for (const auto& wheel : _frontWheels) {
-        if (Engine::SceneObject* w = wheel.Get()) WheelStep(w->GetTransform(), true);
+        if (Engine::SceneObject* w = wheel.Get()) WheelStep(w->GetTransform(), true, spin);
     }
     for (const auto& wheel : _backWheels) {
-        if (Engine::SceneObject* w = wheel.Get()) WheelStep(w->GetTransform(), false);
+        if (Engine::SceneObject* w = wheel.Get()) WheelStep(w->GetTransform(), false, spin);
     }
 }
 
@@ -127,10 +132,8 @@ void CarModelRotateController::RotateStep(Engine::Transform& t, Engine::Vector3 
     if (turn != 0.0f) t.Rotate(axis * turn);
 }
 
-void CarModelRotateController::WheelStep(Engine::Transform& wheel, bool front) {
-    const CarController* car = CarControllerAccess.Get();
-    _targetWheelAngle.x = car ? car->GetWheelRotateSpeed() : 0.0f;
-    wheel.SetLocalEulerAngles(_targetWheelAngle);
+void CarModelRotateController::WheelStep(Engine::Transform& wheel, bool front, const Engine::Quaternion& spin) {
+    wheel.SetLocalRotation(spin);
     if (front) {
         Engine::Vector3 world = wheel.EulerAngles();
         world.y = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "Engine/Math/Quaternion.h"
 #include "Engine/Core/CallbackList.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
@@ -89,7 +90,7 @@ private:
     void ChooseTuning();
     void FindWheels();
     void RotateStep(Engine::Transform& t, Engine::Vector3 axis, float rate, float damping, float stepLength) const;
-    void WheelStep(Engine::Transform& wheel, bool front);
+    void WheelStep(Engine::Transform& wheel, bool front, const Engine::Quaternion& spin);
 
     WheelList _frontWheels;
     WheelList _backWheels;
