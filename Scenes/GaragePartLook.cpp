@@ -55,19 +55,21 @@ GaragePartLook MakeGaragePartLook(Engine::Application& app, float p, int maxLeve
     Engine::AssetRegistry& assets = app.Assets();
     GaragePartLook l;
     // Each shape spans the part's height, centred on its middle.
+    // A body is twice as long as it is wide, an engine twice as wide as it is
+    // deep, and a wheel round: three outlines apart at a glance.
     const float bodyHeight = 0.8f * p;
-    const MeshData body = MovedMesh(P::CarBody(0.95f * p, 0.62f * p, bodyHeight), {0.0f, -bodyHeight * 0.5f, 0.0f});
-    const Vector3 block{0.92f * p, 0.55f * p, 0.72f * p};
+    const MeshData body = MovedMesh(P::CarBody(p, 0.5f * p, bodyHeight), {0.0f, -bodyHeight * 0.5f, 0.0f});
+    const Vector3 block{p, 0.55f * p, 0.5f * p};
     const MeshData engine = MovedMesh(P::Box(block), {0.0f, -0.1f * p, 0.0f});
     MeshData heads;
     const float headHeight = 0.2f * p;
-    for (float x : {-0.3f * p, 0.3f * p}) {
-        for (float z : {-0.2f * p, 0.2f * p}) {
+    for (float x : {-0.2f * p, 0.2f * p}) {
+        for (float z : {-0.15f * p, 0.15f * p}) {
             const Vector3 at{x, -0.1f * p + block.y * 0.5f + headHeight * 0.5f - 0.02f * p, z};
-            heads = JoinedMesh(std::move(heads), MovedMesh(P::Cylinder(0.1f * p, headHeight, 12), at));
+            heads = JoinedMesh(std::move(heads), MovedMesh(P::Cylinder(0.08f * p, headHeight, 12), at));
         }
     }
-    const MeshData rim = P::Cylinder(0.32f * p, 0.5f * p, 20);
+    const MeshData rim = P::Cylinder(0.28f * p, 0.5f * p, 20);
     const MeshData tyre = P::Cylinder(0.5f * p, 0.45f * p, 24);
     auto scaled = [](MeshData data, float k) {
         for (Vector3& v : data.Positions) v = v * k;

@@ -3,9 +3,10 @@
 // its level, so a player tells a body from an engine from a wheel, and a
 // level-1 wheel from a level-2 one, before dropping it anywhere.
 //
-//   Body    a little car shell, its nose toward +z (up on the garage screen)
-//   Engine  a wide block with four dark cylinder heads at its corners
-//   Wheel   a dark tyre lying flat around a painted rim
+//   Body    a little car shell, its nose toward +z (up on the garage screen),
+//           twice as long as it is wide
+//   Engine  a block twice as wide as it is deep, four dark cylinder heads on it
+//   Wheel   a round dark tyre lying flat around a painted rim
 //
 // Each level has its own light paint (dark level numbers read on all of
 // them) and the shape grows a step with every level; the part's collider
