@@ -11,6 +11,7 @@
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UiRoot.h"
+#include "Scenes/GarageLooks.h"
 #include "Scenes/GaragePanel.h"
 #include "Scripts/PhysicsMergeSystem/BuyMergableObjectCostData.h"
 #include "Vostrel/Scripts/Audio/AudioManager.h"
@@ -94,6 +95,7 @@ Vostrel::Scripts::UI::SettingsRowToggle* SettingSwitch(Engine::Scene& s, SceneOb
                                                        const ButtonPlace& place, const char* saveKey, BoolRef* value,
                                                        void (*apply)(const BoolRef*)) {
     SceneObject* o = UiBox(s, root, name, place, name, SWITCH_FACE, 36.0f);
+    AddSwitchLook(s, *o);
     auto* toggle = o->AddComponent<Vostrel::Scripts::UI::VostrelToggle>();
     toggle->Type = Vostrel::Scripts::UI::VostrelToggle::ToggleType::RefValue;
     toggle->Reference = value;
@@ -148,7 +150,9 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
         garage(s);
         SceneObject* root = s.CreateObject("Ui");
         root->AddComponent<Engine::UiRoot>();
-        BuildGarageHud(s, root, game.Hud, BuyButtonCentre(), game.Race.Crash.EarnedInRace);
+        // The price paid floats up from just above the buy button, over the sky.
+        const Engine::Vector2 priceStart{BuyButtonCentre().x, BUY_BUTTON.Y + BUY_BUTTON.Height + 50.0f};
+        BuildGarageHud(s, root, game.Hud, priceStart, game.Race.Crash.EarnedInRace);
 
         // The buy button: the garage's buyer sits on its own object; a click pays.
         auto* buyer = game.Garage.BuyerRef->Value();
@@ -165,6 +169,7 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
             cost->SetFontSize(BUTTON_FONT_SIZE * 0.8f);
         }
         auto* buyButton = buy->AddComponent<VostrelButton>();
+        AddBuyButtonLook(*buyer, *buy->GetComponent<Engine::ImageBlock>());
         buyButton->OnClick.Add(buyer, &Vostrel::Scripts::UI::Buyer::AttemptToBuy);
         buyer->OnBuySuccess.AddStatic([counters = game.Counters] { ++counters->Purchases; }, "Count purchase");
 
@@ -180,6 +185,7 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
         raceButton->OnClick.Add<GameEvent>(done, [](GameEvent& e) { e.Raise(); }, "Raise MergeTutorialDone");
         raceButton->OnClick.Add(loader, &Vostrel::Scripts::Utilities::SceneLoader::LoadScene);
         AddRaceButtonGate(s, *race, raceButton);
+        AddRaceButtonLook(*race, raceButton, race->GetComponent<Engine::ImageBlock>());
         auto* tutorialEnd = s.CreateObject("MergeTutorialEnd")->AddComponent<GameEventListener>();
         tutorialEnd->Event = game.Garage.DroppedOnSlot;
         // After the tutorial's own answer to the drop (which puts its hand away).

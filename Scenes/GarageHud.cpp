@@ -29,7 +29,8 @@ using Vostrel::Scripts::UI::FlyingUiIcon;
 using Vostrel::Scripts::Utilities::MoneyFormat;
 
 const Engine::Color MONEY_GOLD{1.0f, 0.82f, 0.2f, 1.0f};
-const Engine::Color PRICE_RED{1.0f, 0.35f, 0.3f, 1.0f};
+// Light, to read on the sky it rises through.
+const Engine::Color PRICE_RED{1.0f, 0.7f, 0.66f, 1.0f};
 
 // Follows the balance: a fall (a purchase) floats its amount up over the buy
 // button; before the first frame, the last race's earnings float over the

@@ -22,8 +22,15 @@ using Vostrel::Scripts::UI::VostrelProgressBar;
 
 constexpr MergableObjectCategory CATEGORIES[] = {MergableObjectCategory::Body, MergableObjectCategory::Wheel,
                                                  MergableObjectCategory::Engine};
-constexpr float BAR_WIDTH = 600.0f;
+constexpr float BAR_WIDTH = 560.0f;
 constexpr float BAR_HEIGHT = 60.0f;
+// The bars keep this far from the screen's edges (as the balance does in the other corner).
+constexpr float BAR_MARGIN = 40.0f;
+// A slot label's text: small enough that "DROP HERE!" at the top of its pulse
+// keeps clear of the labels beside it.
+constexpr float LABEL_WIDTH = 180.0f;
+constexpr float LABEL_HEIGHT = 56.0f;
+constexpr float LABEL_FONT_SIZE = 28.0f;
 // Speed, weight, acceleration.
 const Engine::Color BAR_COLORS[] = {{0.3f, 0.85f, 0.35f, 1.0f}, {0.95f, 0.6f, 0.2f, 1.0f}, {0.35f, 0.7f, 1.0f, 1.0f}};
 
@@ -35,7 +42,8 @@ VostrelProgressBar* MakeBar(Engine::Scene& s, SceneObject* parent, const std::st
     auto* block = bar->AddComponent<Engine::UiBlock>();
     block->SetSize({Length::Fixed(BAR_WIDTH), Length::Fixed(BAR_HEIGHT)});
     block->SetAlignment({HorizontalAlignment::Left, VerticalAlignment::Top});
-    block->SetPosition({Length::Fixed(0.0f), Length::Fixed(-BAR_HEIGHT * 1.5f * static_cast<float>(row))});
+    block->SetPosition(
+        {Length::Fixed(BAR_MARGIN), Length::Fixed(-BAR_MARGIN - BAR_HEIGHT * 1.5f * static_cast<float>(row))});
     auto* background = s.CreateObject("Background", bar)->AddComponent<Engine::ImageBlock>();
     auto* fill = s.CreateObject("Fill", &background->Object())->AddComponent<Engine::ImageBlock>();
     fill->SetAlignment({HorizontalAlignment::Left, VerticalAlignment::Center});
@@ -117,7 +125,8 @@ void BuildGaragePanel(Engine::Scene& s, const GarageAssets& assets) {
         block->SetAlignment({HorizontalAlignment::Left, VerticalAlignment::Bottom});
         SceneObject* textObject = s.CreateObject("Text", label);
         auto* text = textObject->AddComponent<Engine::TextBlock>();
-        text->SetSize(Engine::Length3::Fixed(400.0f, 100.0f));
+        text->SetSize(Engine::Length3::Fixed(LABEL_WIDTH, LABEL_HEIGHT));
+        text->SetFontSize(LABEL_FONT_SIZE);
         auto* controller = label->AddComponent<UI::CarPartLevelTextController>();
         controller->PartLevel = assets.SlotLevels.at(c);
         controller->IsBodyPart = c == MergableObjectCategory::Body;

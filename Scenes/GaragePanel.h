@@ -7,12 +7,12 @@
 // WithCarDisplay, so the labels turn with it).
 //
 // UI layout on the default portrait screen (one reference pixel is one screen
-// pixel): the bars are 600 x 60 blocks stacked from the top-left corner
+// pixel): the bars are 560 x 60 blocks stacked from 40 pixels inside the top-left corner
 // (Speed, Weight, Acceleration), each with a background and a left-aligned
 // fill, letting the pointer through (a swipe over them turns the car); the
 // race button is a 500 x 200 image centred at the bottom, 150 up; each label
 // is a zero-size block aligned bottom-left in a full-screen block, so its
-// position is the anchor's viewport point, with its text (400 x 100) centred
+// position is the anchor's viewport point, with its text (180 x 56) centred
 // on it.
 //
 #include <map>

@@ -11,6 +11,7 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/Primitives.h"
+#include "Engine/Render/RenderSettings.h"
 #include "Engine/UI/TextBlock.h"
 #include "Scenes/GaragePanel.h"
 #include "Scenes/GameSounds.h"
@@ -113,14 +114,19 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
     g.MergeParticle = MakeEffect(app, "MergeParticle", g.Effects, true);
     g.DropParticle = MakeEffect(app, "DropToSlotParticle", g.Effects, false);
     g.MergeClip = MakeGameSounds(assets).Merge;
-    g.PartMesh = assets.Create<Engine::Mesh>("PartBox", Engine::Primitives::Box(
-                                                             Vector3(options.PartSize, options.PartSize, options.PartSize)));
-    g.PartMaterial = assets.Create<Engine::Material>("PartPaint");
+    g.PartLook = MakeGaragePartLook(app, options.PartSize, options.MaxLevel);
     g.TableMesh = assets.Create<Engine::Mesh>(
         "TableTopBox", Engine::Primitives::Box(Vector3(options.TableHalfX * 2.0f, options.TableThickness,
                                                        options.TableHalfZ * 2.0f)));
     g.TableMaterial = assets.Create<Engine::Material>("TableTopPaint");
     g.TableMaterial->SetMainColor(Engine::Color(0.62f, 0.42f, 0.24f));
+    g.TableRimMesh = assets.Create<Engine::Mesh>(
+        "TableRimBox", Engine::Primitives::Box(Vector3((options.TableHalfX + TABLE_RIM) * 2.0f, options.TableThickness,
+                                                       (options.TableHalfZ + TABLE_RIM) * 2.0f)));
+    g.TableRimMaterial = assets.Create<Engine::Material>("TableRimPaint");
+    g.TableRimMaterial->SetMainColor(Engine::Color(0.96f, 0.88f, 0.7f));
+    g.Sky = assets.Create<Engine::Material>("GarageSky");
+    g.Sky->SetMainColor(GARAGE_SKY_COLOR);
     if (options.WithTutorial) g.Tutorial = MakeGarageTutorialAssets(app);
     if (options.WithCarDisplay) g.CarDisplay = MakeCarDisplayAssets(app, options.MaxLevel);
     MakeGaragePanelAssets(app, g);
@@ -135,13 +141,13 @@ GarageAssets MakeGarageAssets(Engine::Application& app, const GarageOptions& opt
             const std::string name = data->Name();
             Engine::Handle<PhysicsMergeSystem::MergableObjectData> dataHandle(data);
             data->Template = assets.Create<Engine::Template>(
-                "Part " + name, [shared, dataHandle, name](Engine::Scene& s) -> SceneObject* {
+                "Part " + name, [shared, dataHandle, name, c, level](Engine::Scene& s) -> SceneObject* {
                     const GarageOptions& o = shared.Options;
                     SceneObject* root = s.CreateObject("Part " + name);
                     root->SetLayer(GarageOptions::PART_LAYER);
                     root->AddComponent<Engine::BoxCollider>(Vector3(o.PartSize, o.PartSize, o.PartSize));
                     root->AddComponent<Engine::RigidBody>();
-                    root->AddComponent<Engine::MeshRenderer>(shared.PartMesh, shared.PartMaterial);
+                    BuildPartLook(s, root, shared.PartLook, c, level);
                     auto* audio = root->AddComponent<Vostrel::Scripts::Audio::AudioPlayer>();
                     audio->Clips.emplace_back(shared.MergeClip);
 
@@ -196,6 +202,11 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
         tableTop->GetTransform().SetPosition({0.0f, -o.TableThickness * 0.5f, 0.0f});
         tableTop->AddComponent<Engine::BoxCollider>(Vector3(o.TableHalfX * 2.0f, o.TableThickness, o.TableHalfZ * 2.0f));
         tableTop->AddComponent<Engine::MeshRenderer>(assets.TableMesh, assets.TableMaterial);
+        // The frame's top sits a little under the table's, so the two never share a plane.
+        SceneObject* rim = s.CreateObject("TableRim", tableTop);
+        rim->GetTransform().SetLocalPosition({0.0f, -0.02f, 0.0f});
+        rim->AddComponent<Engine::MeshRenderer>(assets.TableRimMesh, assets.TableRimMaterial);
+        Engine::RenderSettings::SetSkyboxMaterial(assets.Sky);
         SceneObject* tableArea = s.CreateObject("MergeTable");
         tableArea->GetTransform().SetPosition({0.0f, 0.5f, 0.0f});
         auto* areaCollider = tableArea->AddComponent<Engine::BoxCollider>(

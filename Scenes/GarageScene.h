@@ -3,7 +3,7 @@
 // benchmarks build it with their own options): the merge table, the
 // car with its three slots ("Body", "Wheel", "Engine") and their linkers on
 // the car model's colliders, a part library of levels 1..MaxLevel in the
-// three categories (boxes with a level label), a buyer with a balance, the
+// three categories (a shape per category, a paint per level, a level label), a buyer with a balance, the
 // spawner with its tiers, the table loader, the price step and a main camera
 // looking straight down at the table (screen up is world +z).
 //
@@ -22,6 +22,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Template.h"
+#include "Engine/Math/Color.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Camera.h"
@@ -43,6 +44,7 @@
 #include "Scripts/PhysicsMergeSystem/MergeTable.h"
 #include "Scripts/PhysicsMergeSystem/StatHolder.h"
 #include "Scenes/GarageCarDisplay.h"
+#include "Scenes/GaragePartLook.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/ReferenceValue/Float01Ref.h"
 #include "Vostrel/Scripts/ReferenceValue/IntRef.h"
@@ -56,6 +58,11 @@ namespace Scenes {
 
 // Two tiers: 10 spawns of level 1, then level 2.
 std::vector<PhysicsMergeSystem::MergableObjectSpawnData> DefaultGarageTiers();
+
+// The garage's sky colour.
+inline constexpr Engine::Color GARAGE_SKY_COLOR{0.19f, 0.3f, 0.47f, 1.0f};
+// The width of the light frame around the table top.
+inline constexpr float TABLE_RIM = 0.15f;
 
 struct GarageOptions {
     static constexpr int PART_LAYER = 8;
@@ -116,11 +123,16 @@ struct GarageAssets {
     Engine::Template* MergeParticle = nullptr;
     Engine::Template* DropParticle = nullptr;
     Engine::AudioClip* MergeClip = nullptr;
-    Engine::Mesh* PartMesh = nullptr;
-    Engine::Material* PartMaterial = nullptr;
+    // What the window draws of a part (GaragePartLook.h).
+    GaragePartLook PartLook;
     // What the window draws of the table top.
     Engine::Mesh* TableMesh = nullptr;
     Engine::Material* TableMaterial = nullptr;
+    // A light frame around the table top, so the table stands out on the sky.
+    Engine::Mesh* TableRimMesh = nullptr;
+    Engine::Material* TableRimMaterial = nullptr;
+    // The garage's own sky (a race leaves its level's sky behind).
+    Engine::Material* Sky = nullptr;
     std::shared_ptr<GarageEffects> Effects = std::make_shared<GarageEffects>();
     // With WithTutorial.
     GarageTutorialAssets Tutorial;

@@ -1,6 +1,10 @@
 #include "Scenes/GarageTutorial.h"
 
+#include "Engine/Core/Transform.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/Primitives.h"
 #include "Engine/UI/TextBlock.h"
+#include "Scenes/GaragePartLook.h"
 #include "Scripts/PhysicsMergeSystem/MergableObjectSpawner.h"
 #include "Scripts/PhysicsMergeSystem/StatHolder.h"
 #include "Scenes/GarageScene.h"
@@ -16,6 +20,28 @@ using Vostrel::Scripts::ScriptableEvent::GameEvent;
 using Vostrel::Scripts::ScriptableEvent::GameEventListener;
 
 constexpr const char* HAND_NAME = "TutorialHand";
+
+// The glove's pieces (centre, size), the fingertip at the origin and the hand
+// reaching back down the screen (-z) from it.
+struct HandPiece {
+    Engine::Vector3 Centre, Size;
+};
+constexpr HandPiece HAND_PIECES[] = {
+    {{0.0f, 0.0f, -0.13f}, {0.09f, 0.07f, 0.26f}},     // the pointing finger
+    {{0.03f, 0.0f, -0.36f}, {0.27f, 0.1f, 0.24f}},     // the palm with the curled fingers
+    {{-0.14f, 0.0f, -0.3f}, {0.08f, 0.07f, 0.15f}},    // the thumb
+    {{0.03f, 0.0f, -0.53f}, {0.22f, 0.1f, 0.1f}},      // the cuff
+};
+constexpr float OUTLINE = 0.025f;
+
+Engine::MeshData HandMesh(float grow, float drop) {
+    Engine::MeshData mesh;
+    for (const HandPiece& p : HAND_PIECES) {
+        const Engine::Vector3 size{p.Size.x + grow * 2.0f, p.Size.y, p.Size.z + grow * 2.0f};
+        mesh = JoinedMesh(std::move(mesh), MovedMesh(Engine::Primitives::Box(size), p.Centre - Engine::Vector3(0.0f, drop, 0.0f)));
+    }
+    return mesh;
+}
 
 GameEventListener* Listen(Engine::SceneObject* on, GameEvent* event) {
     auto* listener = on->AddComponent<GameEventListener>();
@@ -33,6 +59,13 @@ GarageTutorialAssets MakeGarageTutorialAssets(Engine::Application& app) {
     t.SpawnItem = registry.Create<GameEvent>("SpawnMergeTutorialItem");
     t.PartBought = registry.Create<GameEvent>("MergablePartBought");
     t.TutorialDone = registry.Create<GameEvent>("MergeTutorialDone");
+    t.HandGlove = registry.Create<Engine::Mesh>("TutorialHandGlove", HandMesh(0.0f, 0.0f));
+    // Under the glove and a little wider: a dark rim around it seen from above.
+    t.HandOutline = registry.Create<Engine::Mesh>("TutorialHandOutline", HandMesh(OUTLINE, 0.06f));
+    t.GlovePaint = registry.Create<Engine::Material>("TutorialHandGlove");
+    t.GlovePaint->SetMainColor(HAND_GLOVE_COLOR);
+    t.OutlinePaint = registry.Create<Engine::Material>("TutorialHandOutline");
+    t.OutlinePaint->SetMainColor({0.08f, 0.08f, 0.1f, 1.0f});
     return t;
 }
 
@@ -55,6 +88,14 @@ void BuildGarageTutorial(Engine::Scene& s, const GarageAssets& assets, PhysicsMe
 
     Engine::SceneObject* hand = s.CreateObject(HAND_NAME);
     hand->SetActive(false);
+    Engine::SceneObject* glove = s.CreateObject("Glove", hand);
+    glove->GetTransform().SetLocalPosition({0.0f, HAND_LIFT, 0.0f});
+    glove->AddComponent<Engine::MeshRenderer>(t.HandGlove, t.GlovePaint);
+    s.CreateObject("Outline", glove)->AddComponent<Engine::MeshRenderer>(t.HandOutline, t.OutlinePaint);
+    Engine::SceneObject* hint = s.CreateObject("Hint", glove);
+    hint->GetTransform().SetLocalPosition({0.03f, 0.0f, -0.75f});
+    auto* hintText = hint->AddComponent<Engine::TextBlock>(HAND_HINT);
+    hintText->SetFontSize(44.0f);
 
     Engine::SceneObject* o = s.CreateObject("MergeTutorial");
     auto* tutorial = o->AddComponent<MergeSceneTutorial>();

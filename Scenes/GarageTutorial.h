@@ -10,12 +10,19 @@
 //   a drop into a slot -> OnPlacedToStatHolder
 //   TutorialDone       -> CompleteTutorial (what the race button raises)
 // The wheel slot's label is the hand's second target after the merge.
+//
+// The hand is a white glove with a dark outline pointing up the screen (+z),
+// its fingertip over the hand object's position and lifted above the parts,
+// with "DRAG!" written under its cuff.
 #include <vector>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Math/Color.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/Mesh.h"
 #include "Scripts/Tutorial/MergeSceneTutorial.h"
 #include "Vostrel/Scripts/ReferenceValue/IntRef.h"
 #include "Vostrel/Scripts/ReferenceValue/TransformRef.h"
@@ -44,7 +51,18 @@ struct GarageTutorialAssets {
     Vostrel::Scripts::ScriptableEvent::GameEvent* SpawnItem = nullptr;
     Vostrel::Scripts::ScriptableEvent::GameEvent* PartBought = nullptr;
     Vostrel::Scripts::ScriptableEvent::GameEvent* TutorialDone = nullptr;
+    // The hand's look.
+    Engine::Mesh* HandGlove = nullptr;
+    Engine::Mesh* HandOutline = nullptr;
+    Engine::Material* GlovePaint = nullptr;
+    Engine::Material* OutlinePaint = nullptr;
 };
+
+// The glove's colour, and how high above the hand object's position its fingertip floats.
+inline constexpr Engine::Color HAND_GLOVE_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr float HAND_LIFT = 0.55f;
+// The hand's text.
+inline constexpr const char* HAND_HINT = "DRAG!";
 
 GarageTutorialAssets MakeGarageTutorialAssets(Engine::Application& app);
 

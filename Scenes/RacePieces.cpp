@@ -250,8 +250,13 @@ CrashableObjects::Gate* BuildGate(Engine::Scene& s, SceneObject* parent, Vector3
         // The bending mesh has a trigger of its own, just before the gate's.
         SceneObject* bend = Place(s, name + " Bend", parent, middle + Vector3(0.0f, 0.0f, -1.0f));
         AddTrigger(bend, {width, height, RaceCrashOptions::GATE_DEPTH});
-        auto* mesh = bend->AddComponent<Engine::SkinnedMeshRenderer>();
+        // Drawn as what it is: a thin sheet of the gate's colour across the gate's
+        // opening, which a hit pushes back towards the gate.
+        SceneObject* sheet = Place(s, "Sheet", bend, Vector3::Zero());
+        sheet->GetTransform().SetLocalScale({width, height, 0.1f});
+        auto* mesh = sheet->AddComponent<Engine::SkinnedMeshRenderer>();
         mesh->SharedMesh = a.GateMesh;
+        mesh->SetSharedMaterial(look.GateMaterial(setup.Difficulty));
         bend->AddComponent<CrashableObjects::GateHitBlendShapeFX>()->GateMesh = mesh;
     }
 
@@ -321,7 +326,18 @@ Vostrel::Scripts::ColliderSystem::CollideWithPlayerController* BuildFinishLine(E
         BuildBlock(s, finish, side < 0.0f ? "ArchLeft" : "ArchRight", {side * (width * 0.5f + 0.4f), 2.5f, 0.0f},
                    {0.4f, 5.0f, 0.4f}, look.Post, look);
     }
-    BuildBlock(s, finish, "ArchBanner", {0.0f, 5.0f, 0.0f}, {width + 1.2f, 0.8f, 0.3f}, look.FinishLight, look);
+    // The banner over the line: two rows of black and white squares, like a finish flag.
+    SceneObject* banner = Place(s, "ArchBanner", finish, {0.0f, 5.0f, 0.0f});
+    const float bannerWidth = width + 1.2f;
+    const int squares = std::max(2, static_cast<int>(std::lround(bannerWidth / 0.4f)));
+    const float square = bannerWidth / static_cast<float>(squares);
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < squares; ++i) {
+            BuildBlock(s, banner, "Square " + std::to_string(row) + "." + std::to_string(i),
+                       {-bannerWidth * 0.5f + square * (static_cast<float>(i) + 0.5f), 0.2f - 0.4f * static_cast<float>(row), 0.0f},
+                       {square, 0.4f, 0.3f}, (row + i) % 2 == 0 ? look.FinishLight : look.FinishDark, look);
+        }
+    }
     return trigger;
 }
 

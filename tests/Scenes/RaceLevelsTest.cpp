@@ -15,7 +15,9 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/Material.h"
 #include "Engine/Render/RenderSettings.h"
+#include "Engine/Render/SkinnedMeshRenderer.h"
 #include "Engine/Save/SaveStore.h"
 #include "Scripts/Road/RoadWall.h"
 #include "Support/RaceCrashFixture.h"
@@ -400,6 +402,42 @@ TEST_P(RaceLevelPiecesTest, ItsPiecesRaiseTheirEventsAndAreDrawn) {
     }
     for (const auto* l : level->GetComponentsInChildren<Road::RoadWall>()) EXPECT_TRUE(drawn(l->Object()));
     EXPECT_EQ(Logs().Texts(Engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+// Whatever a level draws is drawn in its own paint (a renderer without a
+// material shows as a plain white shape), and the banner over the finish is
+// chequered like a finish flag.
+TEST_P(RaceLevelPiecesTest, NothingItDrawsIsLeftUnpainted) {
+    LoadLevel(1);
+    Engine::Template* level = GetParam() == Which::Tutorial ? Levels.Tutorial[0]
+                              : GetParam() == Which::Streets ? Levels.Regular[0]
+                              : GetParam() == Which::Canyon  ? Levels.Regular[1]
+                              : GetParam() == Which::Highway ? Levels.Regular[2]
+                                                             : Levels.Bonus[0];
+    SceneObject* copy = App().Copy(*level);
+    copy->GetTransform().SetPosition({100.0f, 0.0f, 0.0f});
+    for (const auto* r : copy->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+        if (r->SharedMesh) {
+            EXPECT_NE(r->SharedMaterial(), nullptr) << r->Object().Name();
+        }
+    }
+    for (const auto* r : copy->GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true)) {
+        EXPECT_NE(r->SharedMaterial(), nullptr) << r->Object().Name();
+    }
+    auto* finish = copy->GetComponentInChildren<CollideWithPlayerController>();
+    ASSERT_NE(finish, nullptr);
+    const SceneObject* banner = nullptr;
+    for (const auto& child : finish->GetTransform().Parent()->Children()) {
+        if (child->Object().Name() == "ArchBanner") banner = &child->Object();
+    }
+    ASSERT_NE(banner, nullptr);
+    int light = 0, dark = 0;
+    for (const auto* r : banner->GetComponentsInChildren<Engine::MeshRenderer>()) {
+        const float l = r->SharedMaterial() ? r->SharedMaterial()->MainColor().r : 1.0f;
+        ++(l > 0.5f ? light : dark);
+    }
+    EXPECT_GT(light, 2);
+    EXPECT_GT(dark, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RaceLevelPiecesTest,
