@@ -19,6 +19,19 @@ namespace {
 // (the display pointer is opaque here: its type is never needed).
 using IoErrorHandler = int (*)(void* display);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler handler);
+using ErrorHandler = int (*)(void* display, void* event);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler handler);
+
+ErrorHandler s_previousErrorHandler = nullptr;
+
+template <class F>
+F Find(void* library, const char* name) {
+    void* symbol = ::dlsym(library, name);
+    F f = nullptr;
+    static_assert(sizeof(f) == sizeof(symbol));
+    std::memcpy(&f, &symbol, sizeof(f));
+    return f;
+}
 
 // Runs inside the X call that found the connection gone: nothing here may
 // talk to the display again. Returning would let the library end the process
@@ -30,6 +43,19 @@ int ConnectionLost(void*) {
     std::_Exit(1);
 }
 
+// A request the display refused, such as one on a window another client
+// destroyed. The handler that was there before ends the process (the window's
+// library hands such errors on to the X library's own handler, which exits),
+// so the game is saved before it is asked.
+int RequestRefused(void* display, void* event) {
+    if (Application::HasCurrent() && !Application::Current().IsQuitting()) {
+        Application::Current().Quit();
+        Log::Error("Window: the display refused a request (the window may be gone); the game was saved");
+        std::fflush(nullptr);
+    }
+    return s_previousErrorHandler ? s_previousErrorHandler(display, event) : 0;
+}
+
 }  // namespace
 
 bool WatchForLoss() {
@@ -38,13 +64,15 @@ bool WatchForLoss() {
     // The window's library has loaded the X library already; this only finds it.
     void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!x11) return false;
-    void* symbol = ::dlsym(x11, "XSetIOErrorHandler");
-    SetIoErrorHandler set = nullptr;
-    static_assert(sizeof(set) == sizeof(symbol));
-    std::memcpy(&set, &symbol, sizeof(set));
-    if (set) set(&ConnectionLost);
+    const auto setIo = Find<SetIoErrorHandler>(x11, "XSetIOErrorHandler");
+    const auto set = Find<SetErrorHandler>(x11, "XSetErrorHandler");
+    if (setIo) setIo(&ConnectionLost);
+    if (set) {
+        const ErrorHandler previous = set(&RequestRefused);
+        if (previous != &RequestRefused) s_previousErrorHandler = previous;
+    }
     ::dlclose(x11);  // drops only the reference this lookup took
-    return set != nullptr;
+    return setIo != nullptr;
 }
 
 }  // namespace Engine::DisplayConnection

@@ -1,7 +1,9 @@
 // The built merge-racer in its window on a display server of its own: a
 // pointer script plays in the window as it does headless, and when the
-// display goes away under the running game (the server is killed), the game
-// saves what it holds before the process ends.
+// display goes away under the running game (the server is killed) or its
+// window does (another client destroys it), the game saves what it holds
+// before the process ends.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,7 +93,65 @@ std::vector<std::string> WithDisplay(const std::string& display) {
     return env;
 }
 
-class WindowConnectionTest : public ::testing::Test {
+
+// Destroys the game's window from another client of the display (as a
+// window manager or a tool may), through the X library the window uses.
+bool DestroyGameWindow(const std::string& display) {
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW);
+    if (!x11) return false;
+    auto find = [x11](const char* name) { return ::dlsym(x11, name); };
+    using OpenDisplay = void* (*)(const char*);
+    using DefaultRoot = unsigned long (*)(void*);
+    using QueryTree = int (*)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned int*);
+    using FetchName = int (*)(void*, unsigned long, char**);
+    using Free = int (*)(void*);
+    using DestroyWindow = int (*)(void*, unsigned long);
+    using Sync = int (*)(void*, int);
+    using CloseDisplay = int (*)(void*);
+    auto as = [](void* symbol, auto f) {
+        std::memcpy(&f, &symbol, sizeof(f));
+        return f;
+    };
+    const auto open = as(find("XOpenDisplay"), OpenDisplay{});
+    const auto root = as(find("XDefaultRootWindow"), DefaultRoot{});
+    const auto tree = as(find("XQueryTree"), QueryTree{});
+    const auto name = as(find("XFetchName"), FetchName{});
+    const auto free = as(find("XFree"), Free{});
+    const auto destroy = as(find("XDestroyWindow"), DestroyWindow{});
+    const auto sync = as(find("XSync"), Sync{});
+    const auto close = as(find("XCloseDisplay"), CloseDisplay{});
+    if (!open || !root || !tree || !name || !free || !destroy || !sync || !close) return false;
+    void* d = open(display.c_str());
+    if (!d) return false;
+    unsigned long rootWindow = 0, parent = 0;
+    unsigned long* children = nullptr;
+    unsigned int count = 0;
+    bool destroyed = false;
+    if (tree(d, root(d), &rootWindow, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !destroyed; ++i) {
+            char* title = nullptr;
+            if (name(d, children[i], &title) && title) {
+                if (std::string(title) == "Merge Racer") destroyed = destroy(d, children[i]) != 0;
+                free(title);
+            }
+        }
+        if (children) free(children);
+    }
+    sync(d, 0);
+    close(d);
+    return destroyed;
+}
+
+// How the display is taken from the game, and what the game says about it.
+struct Loss {
+    const char* Name;
+    bool KillServer;  // else the window is destroyed by another client
+    std::string Error;
+};
+
+void PrintTo(const Loss& l, std::ostream* out) { *out << l.Name; }
+
+class WindowConnectionTest : public ::testing::TestWithParam<Loss> {
 protected:
     // A player whose tutorials are done, with a car of level-1 parts and 5000 to spend.
     fs::path PreparedData(const std::string& name) {
@@ -138,7 +199,7 @@ protected:
     std::string Display;
 };
 
-TEST_F(WindowConnectionTest, AGameWhoseDisplayDiesSavesThePurchaseItsScriptMade) {
+TEST_P(WindowConnectionTest, AGameWhoseDisplayIsTakenSavesThePurchaseItsScriptMade) {
     if (std::string(XVFB_PROGRAM).empty()) GTEST_SKIP() << "no Xvfb to start a display of its own";
     // What the purchase leaves saved when the game ends as it should (headless).
     const fs::path reference = PreparedData("reference");
@@ -161,20 +222,30 @@ TEST_F(WindowConnectionTest, AGameWhoseDisplayDiesSavesThePurchaseItsScriptMade)
     ASSERT_GT(game, 0);
     std::string printed;
     const bool played = ReadUntil(out[0], "merge-racer: script played in ", printed);
-    // The display goes away under the running window.
-    ::kill(Server, SIGKILL);
-    ::waitpid(Server, nullptr, 0);
-    Server = -1;
+    // The display goes away under the running window, or the window does.
+    if (GetParam().KillServer) {
+        ::kill(Server, SIGKILL);
+        ::waitpid(Server, nullptr, 0);
+        Server = -1;
+    } else {
+        EXPECT_TRUE(DestroyGameWindow(Display)) << "no window to destroy";
+    }
     const int code = ExitCode(game);
     ::close(out[0]);
     const std::string err = ReadBytes(Temp.Path() / "game.err");
     ASSERT_TRUE(played) << printed << err;
     EXPECT_EQ(code, 1) << err;
-    EXPECT_NE(err.find("Window: the connection to the display was lost; the game was saved before it ends"),
-              std::string::npos)
-        << err;
+    EXPECT_NE(err.find(GetParam().Error), std::string::npos) << err;
     EXPECT_EQ(ReadBytes(data / "Balance_Money"), spent);
     EXPECT_EQ(ReadBytes(data / "MergeAreaObjList"), ReadBytes(reference / "MergeAreaObjList"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowConnectionTest,
+    ::testing::Values(Loss{"ServerKilled", true,
+                           "Window: the connection to the display was lost; the game was saved before it ends"},
+                      Loss{"WindowDestroyed", false,
+                           "Window: the display refused a request (the window may be gone); the game was saved"}),
+    [](const ::testing::TestParamInfo<Loss>& info) { return std::string(info.param.Name); });
 
 }  // namespace
