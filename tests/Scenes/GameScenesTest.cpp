@@ -226,4 +226,22 @@ TEST_F(GameScenesTest, ASettingWhoseObserverThrowsStillLoadsAppliesAndSaves) {
     EXPECT_EQ(SavedText("IsSoundOn"), "true");
 }
 
+// The buy button is 500 x 200 pixels about its centre: a tap 2 pixels inside
+// its edge, in the part its press feedback shrinks away, still buys.
+TEST_F(GameScenesTest, ATapNearTheBuyButtonsEdgeBuys) {
+    SkipRaceTutorial();
+    App().Saves().SaveBool("IsMergeSceneTutorialComplete", true);
+    App().Saves().SaveInt("Balance_Money", 5000);
+    StartGame();
+    PlaySeconds(0.5f);
+    ASSERT_EQ(App().ActiveScene()->Name(), "Garage");
+    const Engine::Vector2 centre = ::Scenes::BuyButtonCentre();
+    for (const Engine::Vector2 edge : {Engine::Vector2{centre.x - 248, centre.y}, Engine::Vector2{centre.x, centre.y + 98}}) {
+        Engine::ScriptedPointer::Tap(edge);
+        Engine::ScriptedPointer::Wait(30);
+        while (Engine::ScriptedPointer::PendingFrames() > 0) Frame();
+    }
+    EXPECT_EQ(Scenes->Counters->Purchases, 2) << AllLines();
+}
+
 }  // namespace
