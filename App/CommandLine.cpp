@@ -45,10 +45,11 @@ const char* const USAGE =
     "  --headless        run without a window (scripted pointer input, no drawing, no sound)\n"
     "  --data-dir DIR    keep the saved game in DIR\n"
     "  --seed N          seed the game's random numbers (0 to 4294967295)\n"
-    "  --frames N        frames to run after the script (default 60)\n"
+    "  --frames N        headless: frames to run after the script (default 60)\n"
     "  --script FILE     pointer input, one step a line: press X Y, move X Y, drag X Y FRAMES,\n"
-    "                    release, tap X Y, wait N (frames), wait Ss (seconds); '#' starts a comment\n"
-    "  --screenshot FILE@FRAME  write a PNG of that frame (window only)\n"
+    "                    release, tap X Y, wait N (frames), wait Ss (seconds); '#' starts a comment;\n"
+    "                    points are pixels of the 1242 x 2688 phone screen (scaled to the window)\n"
+    "  --screenshot FILE@FRAME  write a PNG of that frame (window only, not with --headless)\n"
     "  --help            print this text\n"
     "  --version         print the game's version\n";
 
@@ -70,7 +71,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (arg != "--frames" && arg != "--data-dir" && arg != "--seed" && arg != "--script" &&
             arg != "--screenshot") {
-            return Fail("unknown argument '" + arg + "'");
+            return Fail("unknown argument '" + arg + "' (merge-racer --help lists the arguments)");
         }
         if (i + 1 >= args.size() || LooksLikeOption(args[i + 1])) {
             return Fail(arg + " needs a value");
@@ -106,6 +107,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             line.DataFolder = value;
         }
+    }
+    // A screenshot is read back from the window's picture; headless nothing is drawn.
+    if (line.Headless && !line.Screenshot.empty()) {
+        return Fail("--screenshot needs the window: it cannot be used with --headless");
     }
     return {line, {}};
 }

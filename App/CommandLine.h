@@ -38,8 +38,9 @@ extern const char* const USAGE;
 // number from 0 to MAX_FRAMES written in digits only; --data-dir takes a
 // non-empty folder name. A value that is missing (the end of the line or the
 // next option in its place), empty or malformed, and any unknown argument, is
-// an error. --screenshot takes FILE@FRAME: a non-empty file name, then after
-// the last '@' a frame number from 1 to MAX_FRAMES in digits only.
+// an error (its message points to --help). --screenshot takes FILE@FRAME: a
+// non-empty file name, then after the last '@' a frame number from 1 to
+// MAX_FRAMES in digits only; it needs the window, so it is refused with --headless.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace App

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include "Engine/Input/ScriptedPointer.h"
 
@@ -34,16 +35,20 @@ std::optional<int> ReadCount(const std::string& word, int most) {
 
 PointerScriptResult ParsePointerScript(const std::string& text) {
     PointerScriptResult result;
-    std::istringstream lines(text);
+    // A byte-order mark before the first line is no part of it.
+    constexpr std::string_view BOM = "\xEF\xBB\xBF";
+    std::istringstream lines(text.compare(0, BOM.size(), BOM) == 0 ? text.substr(BOM.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // '#' starts a comment, on a line of its own or after a step.
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
-        if (w.empty() || w[0][0] == '#') continue;
+        if (w.empty()) continue;
 
         const std::string at = "line " + std::to_string(number) + ": ";
         auto fail = [&](const std::string& what) {

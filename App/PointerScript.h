@@ -22,8 +22,9 @@ struct PointerScriptResult {
     std::string Error;  // empty when the whole script was read
 };
 
-// Reads a pointer script, one step a line; blank lines and lines starting
-// with '#' are skipped:
+// Reads a pointer script, one step a line; a byte-order mark at the start is
+// skipped, '#' starts a comment (on a line of its own or after a step) and
+// blank lines are skipped:
 //   press X Y          the finger goes down at (X, Y)
 //   move X Y           the finger moves there in one frame
 //   drag X Y FRAMES    the finger moves there over FRAMES frames (1..600)

@@ -2,10 +2,11 @@
 //   merge-racer [--headless] [--frames N] [--data-dir DIR] [--seed N] [--script FILE]
 //               [--screenshot FILE@FRAME] [--help] [--version]
 // Exit status: 0 after the run, 1 when the data folder cannot be used (or
-// another running game holds it), 2 for a malformed command line or script.
+// another running game holds it), the window cannot be opened, the screenshot
+// cannot be written or the display connection is lost (after saving), 2 for a
+// malformed command line or a script that cannot be read or is malformed.
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/ScriptedPointer.h"
+#include "Engine/Save/SaveFiles.h"
 #include "Engine/Save/SaveStore.h"
 #include "Scenes/GameScenes.h"
 
@@ -24,15 +26,19 @@ namespace {
 constexpr const char* VERSION = "merge-racer 0.14";
 constexpr float FRAME = 1.0f / 60.0f;
 
-// Reads and checks the pointer script; prints the error and gives false when it cannot be used.
+// Reads and checks the pointer script; prints the error and gives false when
+// it cannot be used. The file is read as the save store reads its files: a
+// regular file of at most 8 MiB, read once, never waiting on a pipe or device.
 bool LoadScript(const App::CommandLine& line, std::vector<App::PointerStep>& steps) {
     if (line.Script.empty()) return true;
-    std::ifstream in(line.Script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "merge-racer: --script: cannot read %s\n", line.Script.string().c_str());
+    std::string text;
+    const Engine::SaveFiles::ReadResult read = Engine::SaveFiles::ReadFile(line.Script, text);
+    if (read.Status != Engine::SaveFiles::ReadStatus::Read) {
+        const std::string why =
+            read.Status == Engine::SaveFiles::ReadStatus::Missing ? Engine::SaveFiles::ErrorText(ENOENT) : read.Reason;
+        std::fprintf(stderr, "merge-racer: --script: cannot read %s: %s\n", line.Script.string().c_str(), why.c_str());
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     App::PointerScriptResult script = App::ParsePointerScript(text);
     if (!script.Error.empty()) {
         std::fprintf(stderr, "merge-racer: %s: %s\n", line.Script.string().c_str(), script.Error.c_str());
@@ -80,6 +86,14 @@ int main(int argc, char** argv) {
     }
     std::vector<App::PointerStep> steps;
     if (!LoadScript(line, steps)) return 2;
+    if (!line.Screenshot.empty()) {
+        const std::string why = App::ScreenshotUnwritable(line.Screenshot);
+        if (!why.empty()) {
+            std::fprintf(stderr, "merge-racer: --screenshot: cannot write %s: %s\n", line.Screenshot.string().c_str(),
+                         why.c_str());
+            return 1;
+        }
+    }
 
     Engine::ApplicationOptions options;
     options.DataFolder = line.DataFolder;
@@ -108,6 +122,7 @@ int main(int argc, char** argv) {
         window.Screenshot = line.Screenshot;
         window.ScreenshotFrame = line.ScreenshotFrame;
         window.Frames = line.Screenshot.empty() ? -1 : line.ScreenshotFrame;
+        window.Script = std::move(steps);
         return App::RunWindow(app, window);
     }
     RunHeadless(app, scenes, steps, line.Frames);

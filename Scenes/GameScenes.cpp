@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Core/Application.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
@@ -83,8 +84,9 @@ public:
 
 protected:
     void OnFirstFrame() override {
+        // One row that fails to load leaves the others and the settings' effect alone.
         for (const auto& row : Rows) {
-            if (auto* r = row.Get()) r->Load();
+            if (auto* r = row.Get()) Engine::Application::Guard(r, [r] { r->Load(); });
         }
         Vostrel::Scripts::Audio::AudioManager::ApplySoundSetting(IsSoundOn.Get());
         VostrelHaptics::Scripts::HapticsInitializer::ApplyHapticsSetting(IsHapticsOn.Get());

@@ -19,6 +19,7 @@
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/SampleVoice.h"
+#include "Engine/Backend/DisplayConnection.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
@@ -1136,6 +1137,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     SDL_GL_SetSwapInterval(0);  // the frame cap paces the loop
     if (!impl->Init(error)) return nullptr;
+    // A display that goes away ends the process: the game saves first.
+    DisplayConnection::WatchForLoss();
 
     if (options.Sound) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {

@@ -12,8 +12,10 @@ class UiElement;
 //  Press:   the pointer went down on the block (the block takes the press);
 //  Drag:    the pointer moved while held (after the press, wherever it is);
 //  Release: the pointer went up (wherever it is);
-//  Click:   after a release over the block that took the press (or at the
-//           press, for an interactable that clicks on press);
+//  Click:   after a release over the block that took the press, or over the
+//           rectangle it had when it took the press (a press handler that
+//           shrinks it does not shrink where the release counts), or at the
+//           press, for an interactable that clicks on press;
 //  Cancel:  the press ended without a release: the block that took it was
 //           hidden, deactivated, destroyed or made non-interactable meanwhile.
 enum class UiEventType { Press = 0, Drag = 1, Release = 2, Click = 3, Cancel = 4 };

@@ -92,6 +92,9 @@ struct Watched {
     std::uint64_t Version;
     float ScaleX, ScaleY;
     std::uint32_t Rescaled = 0;  // 1: its local scale changed since its node was laid out
+    // Its number of children: an object given a new parent changes the version
+    // of neither parent, so an object moved in under a laid-out one shows here.
+    std::uint32_t Children = 0;
 };
 
 // One object the last layout visited, in visiting order (an object before
@@ -153,6 +156,9 @@ struct UiState {
     bool Broken = false;  // its element or interactable went inactive meanwhile
     Vector2 PressPosition;
     Vector2 LastPosition;
+    // Where the pressed element lay when it took the press (inside its clip):
+    // a press handler may shrink it, yet a release there still clicks it.
+    UiRect PressRect;
 };
 
 UiState& State() { return AppStatic<UiState>(); }
@@ -233,7 +239,8 @@ public:
         const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
         const auto at = static_cast<std::uint32_t>(_nodes.size());
         const std::uint32_t self = _nodeBase + at;
-        _watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y});
+        _watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y, 0,
+                          static_cast<std::uint32_t>(t.ChildCount())});
         {
             Node n{ctx};
             if (slot) n.Slot = *slot;
@@ -447,6 +454,7 @@ bool NeedsWholeLayout(UiState& s) {
     for (Watched& w : s.Watch) {
         const Transform* t = w.T.Get();
         if (!t) return true;
+        if (t->Children().size() != w.Children) return true;
         if (t->Version() == w.Version) continue;
         if (t->Parent() != w.Parent) return true;
         // Moved or rotated only: the UI ignores both. A new scale re-lays out the subtree.
@@ -606,7 +614,9 @@ void Release(Vector2 position) {
     Deliver(UiEventType::Release, position);
     if (s.ClickOnRelease && StillPressable(s)) {
         const UiElement* pressed = s.Pressed.Get();
-        if (pressed && pressed->ContainsInHierarchy(UiSystem::HitTest(position))) Deliver(UiEventType::Click, position);
+        if (pressed && (s.PressRect.Contains(position) || pressed->ContainsInHierarchy(UiSystem::HitTest(position)))) {
+            Deliver(UiEventType::Click, position);
+        }
     }
     EndGesture();
 }
@@ -729,6 +739,7 @@ bool UiSystem::RoutePress(const PointerState& state) {
     s.HasGate = gate != nullptr;
     s.ClickOnRelease = !gate || gate->ClickOnRelease;
     s.PressPosition = s.LastPosition = state.Position;
+    s.PressRect = hit->IsClipped() ? UiRect::Intersect(hit->ScreenRect(), hit->ClipRect()) : hit->ScreenRect();
     Deliver(UiEventType::Press, state.Position);
     if (s.Active && !s.ClickOnRelease) Deliver(UiEventType::Click, state.Position);
     return true;

@@ -28,6 +28,7 @@ TEST_P(CommandLineRefusalTest, NamesTheArgument) {
 }
 
 const std::string FRAMES_RANGE = " is not a whole number from 0 to 10000000";
+const std::string SEE_HELP = " (merge-racer --help lists the arguments)";
 
 INSTANTIATE_TEST_SUITE_P(
     BadArguments, CommandLineRefusalTest,
@@ -48,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"DataDirAtTheEnd", {"--data-dir"}, "merge-racer: --data-dir needs a value"},
                       BadLine{"DataDirBeforeAnOption", {"--data-dir", "--frames", "3"},
                               "merge-racer: --data-dir needs a value"},
-                      BadLine{"Unknown", {"--fast"}, "merge-racer: unknown argument '--fast'"},
-                      BadLine{"JoinedValue", {"--frames=5"}, "merge-racer: unknown argument '--frames=5'"},
+                      BadLine{"Unknown", {"--fast"}, "merge-racer: unknown argument '--fast'" + SEE_HELP},
+                      BadLine{"JoinedValue", {"--frames=5"}, "merge-racer: unknown argument '--frames=5'" + SEE_HELP},
                       BadLine{"LaterArgumentBad", {"--frames", "5", "--frames", ""},
                               "merge-racer: --frames: ''" + FRAMES_RANGE}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.Name); });
@@ -83,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"NoFile", {"--screenshot", "@5"}, "merge-racer: --screenshot: '@5'" + SCREENSHOT_FORM},
                       BadLine{"FrameZero", {"--screenshot", "a.png@0"}, "merge-racer: --screenshot: 'a.png@0'" + SCREENSHOT_FORM},
                       BadLine{"WordFrame", {"--screenshot", "a.png@x"}, "merge-racer: --screenshot: 'a.png@x'" + SCREENSHOT_FORM},
-                      BadLine{"Missing", {"--screenshot"}, "merge-racer: --screenshot needs a value"}),
+                      BadLine{"Missing", {"--screenshot"}, "merge-racer: --screenshot needs a value"},
+                      BadLine{"Headless", {"--screenshot", "a.png@5", "--headless"},
+                              "merge-racer: --screenshot needs the window: it cannot be used with --headless"},
+                      BadLine{"HeadlessFirst", {"--headless", "--screenshot", "a.png@5"},
+                              "merge-racer: --screenshot needs the window: it cannot be used with --headless"}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.Name); });
 
 TEST(CommandLineTest, ReadsAScreenshotFileAndFrame) {

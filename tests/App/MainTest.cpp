@@ -2,6 +2,7 @@
 // how it exits.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <ostream>
@@ -100,7 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "merge-racer: --seed: '-3' is not a whole number from 0 to 4294967295"},
         BadLine{"SeedTooLarge", {"--headless", "--seed", "4294967296"},
                 "merge-racer: --seed: '4294967296' is not a whole number from 0 to 4294967295"},
-        BadLine{"EmptyScript", {"--headless", "--script", ""}, "merge-racer: --script: the file name is empty"}),
+        BadLine{"EmptyScript", {"--headless", "--script", ""}, "merge-racer: --script: the file name is empty"},
+        BadLine{"UnknownArgument", {"--headless", "--fast"},
+                "merge-racer: unknown argument '--fast' (merge-racer --help lists the arguments)"},
+        BadLine{"ScreenshotHeadless", {"--headless", "--screenshot", "shot.png@3"},
+                "merge-racer: --screenshot needs the window: it cannot be used with --headless"},
+        BadLine{"ScriptIsADevice", {"--headless", "--script", "/dev/zero"},
+                "merge-racer: --script: cannot read /dev/zero: not a regular file"}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.Name); });
 
 TEST_F(MainTest, RunsTheFramesAndLeavesACleanFolder) {
@@ -168,11 +176,63 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"HugeCoordinate", "tap 1e30 5\n", "line 1: tap needs X Y (numbers)"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.Name); });
 
-TEST_F(MainTest, MissingScriptFileExitsWithTwo) {
-    const fs::path script = Temp.Path() / "absent.txt";
-    const ProgramRun run = Start({"--headless", "--script", script.string()});
+// A script that is not a readable regular file of at most 8 MiB: the game
+// neither waits on it nor reads it whole, and says why it stops.
+struct UnreadableScript {
+    const char* Name;
+    std::function<void(const fs::path&)> Make;  // makes what stands at the script's path
+    std::string Reason;
+};
+
+void PrintTo(const UnreadableScript& c, std::ostream* out) { *out << c.Name; }
+
+class MainUnreadableScriptTest : public MainTest, public ::testing::WithParamInterface<UnreadableScript> {};
+
+TEST_P(MainUnreadableScriptTest, ExitsWithTwoNamingTheCause) {
+    const fs::path script = Temp.Path() / "script";
+    GetParam().Make(script);
+    const ProgramRun run = Start({"--headless", "--data-dir", Data.string(), "--script", script.string()});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_EQ(run.Err, "merge-racer: --script: cannot read " + script.string() + "\n");
+    EXPECT_EQ(run.Err, "merge-racer: --script: cannot read " + script.string() + ": " + GetParam().Reason + "\n");
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(fs::exists(Data));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainUnreadableScriptTest,
+    ::testing::Values(
+        UnreadableScript{"Missing", [](const fs::path&) {}, "No such file or directory"},
+        UnreadableScript{"Folder", [](const fs::path& p) { fs::create_directories(p); }, "Is a directory"},
+        UnreadableScript{"Fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+                         "not a regular file"},
+        UnreadableScript{"TooLarge",
+                         [](const fs::path& p) {
+                             std::ofstream out(p, std::ios::binary);
+                             const std::string block(1024 * 1024, '\n');
+                             for (int i = 0; i < 9; ++i) out << block;
+                         },
+                         "larger than 8 MiB"}),
+    [](const ::testing::TestParamInfo<UnreadableScript>& info) { return std::string(info.param.Name); });
+
+TEST_F(MainTest, AScriptWithAByteOrderMarkAndCommentsAfterStepsPlays) {
+    const fs::path script = Temp.Path() / "script.txt";
+    std::ofstream(script, std::ios::binary) << "\xEF\xBB\xBFwait 2 # the count-down\r\ntap 621 250  # buy\n# done\n";
+    const ProgramRun run = Start({"--headless", "--frames", "0", "--data-dir", Data.string(), "--script", script.string()});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("merge-racer: ran 3 frames"), std::string::npos) << run.Out;
+}
+
+TEST_F(MainTest, AScreenshotThatCannotBeWrittenSaysWhyBeforeTheGameStarts) {
+    const fs::path shot = Temp.Path() / "no-such-folder" / "shot.png";
+    const ProgramRun run = Start({"--data-dir", Data.string(), "--screenshot", shot.string() + "@3"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "merge-racer: --screenshot: cannot write " + shot.string() + ": No such file or directory\n");
+    EXPECT_FALSE(fs::exists(Data));
+    fs::create_directories(Temp.Path() / "folder.png");
+    const ProgramRun folder = Start({"--data-dir", Data.string(), "--screenshot", (Temp.Path() / "folder.png").string() + "@3"});
+    EXPECT_EQ(folder.ExitCode, 1);
+    EXPECT_EQ(folder.Err, "merge-racer: --screenshot: cannot write " + (Temp.Path() / "folder.png").string() +
+                              ": Is a directory\n");
 }
 
 // The save files of a data folder (name and bytes), without the lock and the analytics log.

@@ -36,6 +36,20 @@ TEST(PointerScriptTest, ReadsEveryStepWithItsLineAndSkipsBlanksAndComments) {
     EXPECT_FLOAT_EQ(script.Steps[6].Seconds, 0.25f);
 }
 
+TEST(PointerScriptTest, AByteOrderMarkAndCommentsAfterStepsAreSkipped) {
+    const App::PointerScriptResult script =
+        App::ParsePointerScript("\xEF\xBB\xBFpress 1 2 # down\nrelease# up\n  # alone\nwait 0.5s\t#half a second\n");
+    ASSERT_EQ(script.Error, "");
+    ASSERT_EQ(script.Steps.size(), 3u);
+    EXPECT_EQ(script.Steps[0].Action, Kind::Press);
+    EXPECT_FLOAT_EQ(script.Steps[0].Y, 2.0f);
+    EXPECT_EQ(script.Steps[1].Action, Kind::Release);
+    EXPECT_EQ(script.Steps[2].Action, Kind::WaitSeconds);
+    EXPECT_EQ(script.Steps[2].Line, 4);
+    // A mark anywhere but at the start stays a bad step.
+    EXPECT_EQ(App::ParsePointerScript("wait 1\n\xEF\xBB\xBFwait 1\n").Error, "line 2: unknown step '\xEF\xBB\xBFwait'");
+}
+
 TEST(PointerScriptTest, ABadLineLeavesNoSteps) {
     const App::PointerScriptResult script = App::ParsePointerScript("press 1 1\nwait 3\nwait soon\n");
     EXPECT_EQ(script.Error, "line 3: wait: 'soon' is not a frame count from 0 to 1000000");

@@ -46,10 +46,16 @@ constexpr Color GARAGE_SKY{0.19f, 0.3f, 0.47f, 1};
 
 // Runs the built game in its window on `data` with the seed and reads the
 // screenshot of frame `frame` (written into `folder`).
-PngImage ShootGame(const fs::path& folder, const fs::path& data, const std::string& seed, long frame) {
+// With a script, the game plays it in the window.
+PngImage ShootGame(const fs::path& folder, const fs::path& data, const std::string& seed, long frame,
+                   const fs::path& script = {}) {
     const fs::path shot = folder / ("shot-" + std::to_string(frame) + ".png");
     std::vector<std::string> args{MERGE_RACER_PROGRAM, "--seed", seed, "--data-dir", data.string(),
                                   "--screenshot", shot.string() + "@" + std::to_string(frame)};
+    if (!script.empty()) {
+        args.push_back("--script");
+        args.push_back(script.string());
+    }
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -91,7 +97,7 @@ protected:
     }
 
     // Runs the game in its window with a prepared data folder and reads its screenshot.
-    PngImage Shoot() {
+    PngImage Shoot(long frame = SHOT_FRAME, const fs::path& script = {}) {
         const fs::path data = DataFolder() / "game";
         fs::create_directories(data);
         // The race tutorial is done, as the save store writes it: the game starts in the garage.
@@ -102,7 +108,7 @@ protected:
             std::ofstream(data / (std::string(category) + "_Level_"), std::ios::binary)
                 << "\xEF\xBB\xBF{\"Category\":\"" << category << "\",\"Level\":1}";
         }
-        return ShootGame(DataFolder(), data, "7", SHOT_FRAME);
+        return ShootGame(DataFolder(), data, "7", frame, script);
     }
 
     // A point of the headless screen, on the screenshot.
@@ -168,6 +174,23 @@ TEST_F(GarageWindowTest, TheGarageShowsItsSkyTableAndButtons) {
         EXPECT_GT(dark, 60) << "the label is not readable";
         EXPECT_LT(dark, static_cast<int>(label.Letters.Width() * label.Letters.Height() / 3));
     }
+}
+
+// A script plays in the window, its points scaled from the phone screen to
+// the window: a finger held on the buy button shrinks its face to 95 %
+// about its middle, so the face's corner shows what lies behind it.
+TEST_F(GarageWindowTest, AScriptedFingerHeldOnTheBuyButtonShrinksItsFace) {
+    const fs::path script = DataFolder() / "hold.txt";
+    std::ofstream(script) << "wait " << SHOT_FRAME << "\npress " << BuyFace.Center().x << " " << BuyFace.Center().y
+                          << "\n";
+    const PngImage png = Shoot(SHOT_FRAME + 5, script);
+    ASSERT_TRUE(png) << "no screenshot";
+    const UiRect buy = OnShot(png, BuyFace);
+    const Color face{1.0f, 0.78f, 0.2f, 1.0f};  // the buy button's face colour
+    const Color corner = png.At({buy.XMin + 3, buy.YMin + 3});
+    EXPECT_FALSE(Near(corner, face, 0.1f)) << corner.r << " " << corner.g << " " << corner.b;
+    const Color inside = png.At({buy.XMin + 12, buy.YMin + 12});
+    EXPECT_TRUE(Near(inside, face, 0.05f)) << inside.r << " " << inside.g << " " << inside.b;
 }
 
 // The race tutorial of a fresh game, driven with no finger (seed 3), in its

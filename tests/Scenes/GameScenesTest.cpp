@@ -15,6 +15,7 @@
 #include "Engine/Save/SaveStore.h"
 #include "Scripts/Tutorial/MergeSceneTutorial.h"
 #include "Support/AppFixture.h"
+#include "Support/ThrowingSubscriber.h"
 #include "Vostrel/Scripts/Audio/AudioManager.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
 #include "Vostrel/VostrelHaptics/Scripts/Haptics.h"
@@ -195,6 +196,52 @@ TEST_F(GameScenesTest, SettingsSwitchesTurnSoundAndHapticsOffAndOnAndAreKeptForT
     while (Engine::ScriptedPointer::PendingFrames() > 0) Frame();
     EXPECT_FALSE(SoundMuted());
     EXPECT_EQ(SavedText("IsSoundOn"), "true");
+}
+
+// A failing observer of the sound setting (a subscriber the game does not
+// know of) costs neither the settings' start nor a tap on the switch.
+TEST_F(GameScenesTest, ASettingWhoseObserverThrowsStillLoadsAppliesAndSaves) {
+    SkipRaceTutorial();
+    App().Saves().SaveBool("IsSoundOn", false);
+    App().Saves().SaveBool("IsHapticsOn", false);
+    StartGame();
+    auto* failing = App().CreateObject("Failing")->AddComponent<TestSupport::ThrowingSubscriber>();
+    App().KeepAcrossScenes(&failing->Object());
+    Scenes->IsSoundOn->OnValueChanged.Add(failing, &TestSupport::ThrowingSubscriber::Throw);
+    PlaySeconds(0.5f);
+    ASSERT_EQ(App().ActiveScene()->Name(), "Garage");
+    EXPECT_GE(failing->Calls, 1);
+    EXPECT_TRUE(Logs().Has(Engine::LogLevel::Error, TestSupport::ThrowingSubscriber::FAILURE));
+    // Both rows loaded and both settings applied.
+    EXPECT_TRUE(SoundMuted());
+    EXPECT_FALSE(VostrelHaptics::Scripts::Haptics::IsActive());
+
+    const int calls = failing->Calls;
+    Engine::ScriptedPointer::Tap(::Scenes::SoundSwitchCentre());
+    Engine::ScriptedPointer::Wait(2);
+    while (Engine::ScriptedPointer::PendingFrames() > 0) Frame();
+    EXPECT_EQ(failing->Calls, calls + 1);
+    EXPECT_TRUE(Scenes->IsSoundOn->Value());
+    EXPECT_FALSE(SoundMuted());
+    EXPECT_EQ(SavedText("IsSoundOn"), "true");
+}
+
+// The buy button is 500 x 200 pixels about its centre: a tap 2 pixels inside
+// its edge, in the part its press feedback shrinks away, still buys.
+TEST_F(GameScenesTest, ATapNearTheBuyButtonsEdgeBuys) {
+    SkipRaceTutorial();
+    App().Saves().SaveBool("IsMergeSceneTutorialComplete", true);
+    App().Saves().SaveInt("Balance_Money", 5000);
+    StartGame();
+    PlaySeconds(0.5f);
+    ASSERT_EQ(App().ActiveScene()->Name(), "Garage");
+    const Engine::Vector2 centre = ::Scenes::BuyButtonCentre();
+    for (const Engine::Vector2 edge : {Engine::Vector2{centre.x - 248, centre.y}, Engine::Vector2{centre.x, centre.y + 98}}) {
+        Engine::ScriptedPointer::Tap(edge);
+        Engine::ScriptedPointer::Wait(30);
+        while (Engine::ScriptedPointer::PendingFrames() > 0) Frame();
+    }
+    EXPECT_EQ(Scenes->Counters->Purchases, 2) << AllLines();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Core/SubscriberFailure.h"
 
 namespace Vostrel::Scripts::UI {
 
@@ -27,9 +28,11 @@ bool VostrelToggle::IsOn() const {
     return r ? r->Value() : _isOn;
 }
 
+// A failing observer of the asset is logged and the toggle goes on: the state
+// it wrote still shows, announces itself and is saved by the row behind it.
 void VostrelToggle::Set(bool on) {
     if (ReferenceValue::BoolRef* r = StateAsset(true)) {
-        r->SetValue(on);
+        Engine::GuardWrite(this, [r, on] { r->SetValue(on); });
     } else {
         _isOn = on;
     }
@@ -38,7 +41,7 @@ void VostrelToggle::Set(bool on) {
 
 void VostrelToggle::Toggle() {
     if (ReferenceValue::BoolRef* r = StateAsset(true)) {
-        r->SetValue(!r->Value());
+        Engine::GuardWrite(this, [r] { r->SetValue(!r->Value()); });
     } else {
         _isOn = !_isOn;
     }

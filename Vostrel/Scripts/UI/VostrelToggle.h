@@ -30,10 +30,12 @@ public:
 
     bool IsOn() const;
     // Stores the state (a RefValue toggle writes its asset, which notifies
-    // even when unchanged) and shows it; no toggle list runs.
+    // even when unchanged; an observer that throws is logged) and shows it;
+    // no toggle list runs.
     void Set(bool on);
     // Flips the state, then invokes OnToggleOn or OnToggleOff by the new
-    // state, then shows it. The asset's observers run before the lists.
+    // state, then shows it. The asset's observers run before the lists; one
+    // that throws is logged (with its owner) and the lists still run.
     void Toggle();
 
 protected:

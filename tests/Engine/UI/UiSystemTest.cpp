@@ -328,6 +328,43 @@ TEST_F(UiSystemTest, AnObjectWithoutElementsLeavingTheTreeIsNoticed) {
     EXPECT_EQ(NameAt(ON_BUTTON), "Button");
 }
 
+// A block made outside the UI and then given a parent under it is laid out
+// and takes a tap at once, wherever under the UI it lands.
+struct MoveInCase {
+    std::string Name;
+    std::function<Transform&(Ui&)> NewParent;
+    Vector2 Tap;  // the block's middle under its new parent
+};
+
+void PrintTo(const MoveInCase& c, std::ostream* os) { *os << c.Name; }
+
+class UiMoveInTest : public UiSystemTest, public ::testing::WithParamInterface<MoveInCase> {};
+
+TEST_P(UiMoveInTest, ABlockMovedUnderTheUiIsDrawnAndHitAtOnce) {
+    Load();
+    SceneObject* o = App().CreateObject("Late");
+    auto* late = o->AddComponent<ImageBlock>();
+    late->SetSize(Length3::Fixed(100, 100));
+    int clicks = 0;
+    late->AddClickHandler([&](const UiPointerEvent&) { ++clicks; });
+    RunFrames(1);
+    ASSERT_EQ(NameAt(GetParam().Tap), "Panel") << "laid out before the move";
+
+    o->GetTransform().SetParent(&GetParam().NewParent(U), false);
+    ScriptedPointer::Tap(GetParam().Tap);
+    RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(late->IsShown());
+    EXPECT_EQ(NameAt(GetParam().Tap), "Late");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiMoveInTest,
+    ::testing::Values(MoveInCase{"UnderTheRoot", [](Ui& u) -> Transform& { return u.Root->GetTransform(); }, {621, 1344}},
+                      MoveInCase{"UnderThePanel", [](Ui& u) -> Transform& { return u.Panel->GetTransform(); },
+                                 {621, 1344}}),
+    [](const auto& info) { return info.param.Name; });
+
 TEST_F(UiSystemTest, TheDrawListRunsBackToFrontWithTheMasksTint) {
     Load();
     U.Mask->SetTint({0.5f, 0.5f, 0.5f, 0.75f});

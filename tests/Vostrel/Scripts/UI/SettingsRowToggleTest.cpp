@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "SettingsFixture.h"
+#include "Support/PointerDriver.h"
+#include "Support/ThrowingSubscriber.h"
 
 using namespace SettingsTest;
 
@@ -31,6 +33,24 @@ TEST_F(SettingsRowToggleTest, ToggledSettingsAreSavedAndRestoredByteForByte) {
     EXPECT_EQ(FileBytes("Sound"), BOM + "true");
     Rows[0]->Toggle();
     EXPECT_EQ(Folder(), saved);
+}
+
+TEST_F(SettingsRowToggleTest, ATapOnARowWhoseAssetObserverThrowsStillSavesTheFlippedSetting) {
+    Load({{"Haptics", true}});
+    Toggles[0]->OnClick.Add(Rows[0], &SettingsRowToggle::Toggle);
+    std::vector<std::string> lists;
+    Toggles[0]->OnToggleOff.AddStatic([&lists] { lists.push_back("off"); });
+    RunFrames(1);
+    auto* failing = App().CreateObject("Failing")->AddComponent<TestSupport::ThrowingSubscriber>();
+    Flag->OnValueChanged.Add(failing, &TestSupport::ThrowingSubscriber::Throw);
+    TestSupport::PointerDriver finger(App());
+    finger.PressScreen(UiKitTest::CentreOf(0));
+    finger.Release();
+    EXPECT_EQ(failing->Calls, 1);
+    EXPECT_TRUE(Logs().Has(LogLevel::Error, TestSupport::ThrowingSubscriber::FAILURE));
+    EXPECT_FALSE(Flag->Value());
+    EXPECT_EQ(lists, std::vector<std::string>{"off"});
+    EXPECT_EQ(FileBytes("Haptics"), BOM + "false");
 }
 
 TEST_F(SettingsRowToggleTest, TwoRowsOnOneKeyShareTheEntryAndTheOtherShowsItAfterTheNextLoad) {

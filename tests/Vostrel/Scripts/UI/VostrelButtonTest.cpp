@@ -13,6 +13,7 @@
 #include "Engine/UI/UiSystem.h"
 #include "Support/AppFixture.h"
 #include "Support/ColorMatchers.h"
+#include "Support/PointerDriver.h"
 #include "Support/RecordingHaptics.h"
 #include "UiKitScene.h"
 #include "Vostrel/Scripts/UI/ButtonClickFeedbacks.h"
@@ -188,10 +189,58 @@ TEST_F(VostrelButtonTest, APressShrinksAtOnceAndTheReleaseSpringsBackWithAnOvers
         RunFrames(1);
         widest = std::max(widest, Scale().x);
     }
-    EXPECT_GT(widest, 2.0f);
+    // Out-back with an overshoot of 6 goes 1.653 of the way from 1.9 to 2 at
+    // its peak (2.065; the frames sample it within 0.002); the default
+    // overshoot of 1.70158 only reaches 2.010.
+    EXPECT_NEAR(widest, 2.064f, 0.002f);
     EXPECT_EQ(Scale(), (Vector3{2, 2, 1}));
     EXPECT_EQ(Vibrations(), (std::vector<std::string>{"PlayPreset Soft", "PlayPreset LightImpact"}));
     EXPECT_EQ(Clicks, 1);
+}
+
+// The press shrinks the block to 95 % about its middle before the release
+// comes: a tap near its edge lands outside the shrunk block, yet it pressed
+// the button and is released over the rectangle it pressed.
+struct EdgeTap {
+    const char* Name;
+    Vector2 At;  // widget 0 covers x 20..320, y 20..220
+    int Clicks;
+};
+
+void PrintTo(const EdgeTap& c, std::ostream* os) { *os << c.Name; }
+
+class VostrelButtonEdgeTest : public VostrelButtonTest, public ::testing::WithParamInterface<EdgeTap> {};
+
+TEST_P(VostrelButtonEdgeTest, ATapClicksWhereverItPressedTheButton) {
+    Load();
+    TestSupport::PointerDriver finger(App());
+    finger.PressScreen(GetParam().At);
+    EXPECT_EQ(Scale(), (Vector3{0.95f, 0.95f, 0.95f}));
+    finger.Release();
+    EXPECT_EQ(Clicks, GetParam().Clicks);
+    EXPECT_EQ(Vibrations(), (std::vector<std::string>{"PlayPreset Soft", "PlayPreset LightImpact"}));
+
+    // A tap within one frame, too, once the spring-back is over.
+    RunSeconds(0.3f);
+    ScriptedPointer::Tap(GetParam().At);
+    RunFrames(1);
+    EXPECT_EQ(Clicks, 2 * GetParam().Clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VostrelButtonEdgeTest,
+                         ::testing::Values(EdgeTap{"Middle", {170, 120}, 1}, EdgeTap{"LeftEdge", {21, 120}, 1},
+                                           EdgeTap{"RightEdge", {319, 120}, 1}, EdgeTap{"BottomEdge", {170, 21}, 1},
+                                           EdgeTap{"TopEdge", {170, 219}, 1}, EdgeTap{"Corner", {21, 219}, 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(VostrelButtonTest, AReleaseOutsideTheRectangleItPressedClicksNothing) {
+    Load();
+    TestSupport::PointerDriver finger(App());
+    finger.PressScreen({21, 120});
+    finger.MoveToScreen({10, 120});
+    finger.Release();
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(Vibrations(), (std::vector<std::string>{"PlayPreset Soft", "PlayPreset LightImpact"}));
 }
 
 TEST_F(VostrelButtonTest, ASecondPressDuringTheSpringBackShrinksAtOnce) {

@@ -8,6 +8,8 @@
 #include "Engine/Input/ScriptedPointer.h"
 #include "Engine/Render/Animator.h"
 #include "Support/AppFixture.h"
+#include "Support/PointerDriver.h"
+#include "Support/ThrowingSubscriber.h"
 #include "UiKitScene.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/UI/VostrelToggle.h"
@@ -65,6 +67,29 @@ TEST_F(VostrelToggleTest, ARefValueToggleNotifiesTheAssetsObserversBeforeItsList
     EXPECT_EQ(Heard, (Strings{"asset on", "on list", "asset off", "off list", "asset off"}));
     Flag->SetValue(true);  // the state is the asset's
     EXPECT_TRUE(Toggle->IsOn());
+}
+
+TEST_F(VostrelToggleTest, AnObserverThatThrowsIsLoggedAndTheTapStillFlipsAnnouncesAndShowsTheState) {
+    Load(VostrelToggle::ToggleType::RefValue);
+    Toggle->OnClick.Add(Toggle, &VostrelToggle::Toggle);
+    auto* failing = App().CreateObject("Failing")->AddComponent<TestSupport::ThrowingSubscriber>();
+    Flag->OnValueChanged.Add(failing, &TestSupport::ThrowingSubscriber::Throw);
+    RunFrames(1);
+    TestSupport::PointerDriver finger(App());
+    finger.PressScreen(UiKitTest::CentreOf(0));
+    finger.Release();
+    EXPECT_TRUE(Toggle->IsOn());
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Heard, (Strings{"asset on", "on list"}));
+    EXPECT_EQ(failing->Calls, 1);
+    const std::vector<std::string> errors = Logs().Texts(LogLevel::Error);
+    EXPECT_EQ(errors, Strings{TestSupport::ThrowingSubscriber::FAILURE});
+    EXPECT_EQ(Logs().Entries().back().Context, "Failing");  // the subscriber is named
+
+    Toggle->Set(false);  // a load: shown, no list
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(Heard.back(), "asset off");
+    EXPECT_EQ(failing->Calls, 2);
 }
 
 TEST_F(VostrelToggleTest, AToggleEnabledWithItsStateOnShowsItAtOnceAndKeepsItWhileDisabled) {
