@@ -179,7 +179,7 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
         GameEvent* done = game.Garage.Tutorial.TutorialDone;
         raceButton->OnClick.Add<GameEvent>(done, [](GameEvent& e) { e.Raise(); }, "Raise MergeTutorialDone");
         raceButton->OnClick.Add(loader, &Vostrel::Scripts::Utilities::SceneLoader::LoadScene);
-        AddRaceButtonGate(s, *race, raceButton);
+        AddRaceButtonGate(s, *race, raceButton, game.Garage);
         auto* tutorialEnd = s.CreateObject("MergeTutorialEnd")->AddComponent<GameEventListener>();
         tutorialEnd->Event = game.Garage.DroppedOnSlot;
         // After the tutorial's own answer to the drop (which puts its hand away).

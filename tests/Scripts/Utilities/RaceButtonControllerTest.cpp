@@ -1,5 +1,6 @@
-// The race button opens exactly when every car slot holds a part, played
-// with a finger on the garage with its car panel.
+// The race button opens when every car slot holds a part, or when neither the
+// money nor the table can fill the car any more; played with a finger on the
+// garage with its car panel.
 #include "Scripts/Utilities/RaceButtonController.h"
 
 #include <string>
@@ -15,14 +16,13 @@ using Utilities::RaceButtonController;
 
 class RaceButton : public GaragePanelFixture {};
 
-TEST_F(RaceButton, OpensExactlyWhenTheLastSlotIsFilledAndClosesWhenAPartIsTakenOut) {
-    LoadPanelGarage();
+TEST_F(RaceButton, WithMoneyToBuyItOpensExactlyWhenTheLastSlotIsFilledAndClosesWhenAPartIsTakenOut) {
+    LoadPanelGarage({}, [] { Vostrel::Scripts::Manager::BalanceManager::SetBalance(1000); });
     EXPECT_FALSE(RaceButtonOpen());
     TapRaceButton();
     EXPECT_EQ(EventCount("OnRaceButtonClicked"), 0);
 
     // A bought part, whatever the spawner gives, goes into its slot.
-    Vostrel::Scripts::Manager::BalanceManager::SetBalance(1000);
     G.Buyer->AttemptToBuy();
     RunFrames(60);
     const auto bought = TestSupport::TableParts(Assets);
