@@ -190,11 +190,22 @@ void MergeSceneTutorial::OnPlacedToStatHolder() {
     HideHand();
     _handActive = false;
     if (Engine::Transform* placed = Target(0)) {
-        if (auto* part = placed->Object().GetComponent<MergableObject>()) part->SetDragActivity(false);
+        if (auto* part = placed->Object().GetComponent<MergableObject>()) {
+            part->SetDragActivity(false);
+            _heldInSlot = true;
+        }
     }
 }
 
 void MergeSceneTutorial::CompleteTutorial() {
+    // The hand goes away with the tutorial, however it ended, and the wheel
+    // it held in its slot is the player's to move again.
+    HideHand();
+    _handActive = false;
+    if (Engine::Transform* placed = Target(0)) {
+        if (auto* part = placed->Object().GetComponent<MergableObject>(); part && _heldInSlot) part->SetDragActivity(true);
+    }
+    _heldInSlot = false;
     if (auto* flag = IsTutorialActive.Get()) Engine::GuardWrite(this, [flag] { flag->SetValue(false); });
     Engine::Saves().SaveBool(IS_MERGE_SCENE_TUTORIAL_COMPLETE, true);
 }

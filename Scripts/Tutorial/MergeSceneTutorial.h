@@ -32,7 +32,9 @@ namespace Tutorial {
 // never below the saved one and the balance it sets never below the current
 // one, so a tutorial that was left half-way and starts again loses nothing.
 // The hand is shown only while both of its targets are live (present and
-// active); otherwise it is hidden until they are.
+// active); otherwise it is hidden until they are. Completing the tutorial
+// puts the hand away for good, however the tutorial ended, and gives back
+// the drag permission of the wheel it kept in its slot.
 class MergeSceneTutorial : public Engine::Component {
 public:
     static constexpr const char* IS_MERGE_SCENE_TUTORIAL_COMPLETE = "IsMergeSceneTutorialComplete";
@@ -107,6 +109,8 @@ private:
     int _spawnedItemCount = 0;
     bool _isTutorialActive = false;
     bool _isMerged = false;
+    // The wheel at target 0 was made undraggable in its slot.
+    bool _heldInSlot = false;
 };
 
 }  // namespace Tutorial

@@ -237,6 +237,44 @@ TEST_F(MergeTutorialTest, APartDroppedIntoASlotBeforeTheMergeLeavesTheHandRunnin
     EXPECT_TRUE(HandShown());
 }
 
+// The game ends the tutorial with the first part put into a slot, merged or
+// not: the hand goes away with it.
+TEST_F(MergeTutorialTest, CompletingTheTutorialPutsARunningHandAway) {
+    LoadTutorialGarage(false);
+    const auto wheels = PlayToTheHand();
+    ASSERT_EQ(wheels.size(), 2u);
+    DragPartToCar(*wheels[1], WHEEL);
+    ASSERT_TRUE(Tutorial()->IsHandActive());
+
+    Assets.Tutorial.TutorialDone->Raise();
+    EXPECT_FALSE(Tutorial()->IsHandActive());
+    EXPECT_TRUE(HandStaysHidden(150));
+}
+
+// The wheel the tutorial kept in its slot is the player's again once the
+// tutorial is over: taken out onto the table, a finger picks it up.
+TEST_F(MergeTutorialTest, TheWheelKeptInItsSlotCanBePickedUpAfterTheTutorial) {
+    LoadTutorialGarage(false);
+    MergableObject* merged = MergeTheWheels(PlayToTheHand());
+    ASSERT_NE(merged, nullptr);
+    DragPartToCar(*merged, WHEEL);
+    ASSERT_EQ(G.Slot(WHEEL)->CurrentObject(), merged);
+    EXPECT_FALSE(merged->CanDrag());
+    Assets.Tutorial.TutorialDone->Raise();
+    RunSeconds(0.5f);
+
+    // A tap on the car's wheel takes it out; it goes back onto the table.
+    Pointer->Drag(TestSupport::CarModelTop(Options, WHEEL), TestSupport::PointerPointForHeldPart({1.0f, 0.5f, -1.0f}));
+    RunSeconds(1.0f);
+    ASSERT_EQ(G.Slot(WHEEL)->CurrentObject(), nullptr);
+    ASSERT_EQ(TestSupport::TableParts(Assets), std::vector<MergableObject*>{merged});
+
+    Pointer->Press(TestSupport::PartTop(*merged, Options));
+    Pointer->Hold(30);
+    EXPECT_TRUE(merged->IsDragging());
+    Pointer->Release();
+}
+
 // What the tutorial finds at the first visit: the level and the money the
 // player already has are kept, with a level manager in the garage or without.
 struct FirstVisitCase {
