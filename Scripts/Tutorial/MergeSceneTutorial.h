@@ -35,6 +35,10 @@ namespace Tutorial {
 // active); otherwise it is hidden until they are. Completing the tutorial
 // puts the hand away for good, however the tutorial ended, and gives back
 // the drag permission of the wheel it kept in its slot.
+//
+// The table is kept while the tutorial runs (the garage's scene data saves
+// it), so a tutorial that starts again may find wheels of an earlier visit:
+// the hand then sweeps between the first two identical wheels.
 class MergeSceneTutorial : public Engine::Component {
 public:
     static constexpr const char* IS_MERGE_SCENE_TUTORIAL_COMPLETE = "IsMergeSceneTutorialComplete";
@@ -94,6 +98,9 @@ private:
     void GiveMoneyForOnePart();
     void RaiseLevel();
     void ShowHand();
+    // Before the merge: the hand's first two targets become the first two
+    // identical wheels of its targets, when the first two are not.
+    void FirstPairOfIdenticalWheelsFirst();
     void HideHand();
     void StopHandMove();
     // The target as a live transform: present, active, not about to be destroyed.
