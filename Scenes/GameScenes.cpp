@@ -148,7 +148,8 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
         garage(s);
         SceneObject* root = s.CreateObject("Ui");
         root->AddComponent<Engine::UiRoot>();
-        BuildGarageHud(s, root, game.Hud, BuyButtonCentre(), game.Race.Crash.EarnedInRace);
+        // The earnings shown are what the last race paid into the balance.
+        BuildGarageHud(s, root, game.Hud, BuyButtonCentre(), game.Hud.RacePaid);
 
         // The buy button: the garage's buyer sits on its own object; a click pays.
         auto* buyer = game.Garage.BuyerRef->Value();
@@ -231,7 +232,11 @@ GameScenes RegisterGameScenes(Engine::Application& app, RaceLevelsMaker levels) 
     game.IsHapticsOn = app.Assets().Create<BoolRef>("IsHapticsOn");
     app.RegisterScene(LOADING_SCENE, "Loading", LoadingScene());
     app.RegisterScene(GARAGE_SCENE, "Garage", GarageScene(game));
-    app.RegisterScene(RACE_SCENE, "Race", RaceScene(game.Race));
+    Engine::SceneBuilder race = RaceScene(game.Race);
+    app.RegisterScene(RACE_SCENE, "Race", [race, paid = game.Hud.RacePaid](Engine::Scene& s) {
+        race(s);
+        AddRacePayCounter(s, paid);
+    });
     return game;
 }
 
