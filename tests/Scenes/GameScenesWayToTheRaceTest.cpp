@@ -91,6 +91,8 @@ protected:
         ASSERT_TRUE(Game->Garage.IsMergeTutorialActive->Value());
         TapBuy();
         Pointer->HoldSeconds(1.0f);
+        // The tutorial leads to the wheel slot: no race yet, whatever money is left.
+        EXPECT_FALSE(RaceButtonOpen()) << Garage();
         const auto wheels = Scenes::TableParts(Game->Garage);
         ASSERT_EQ(wheels.size(), 2u);
         Pointer->Drag(PartTop(*wheels[1]), Scenes::PointerPointForHeldPart(wheels[0]->GetTransform().Position()), 15,
