@@ -224,14 +224,20 @@ void MergeSceneTutorial::OnPlacedToStatHolder() {
 }
 
 void MergeSceneTutorial::CompleteTutorial() {
-    // The hand goes away with the tutorial, however it ended, and the wheel
-    // it held in its slot is the player's to move again.
+    // The hand goes away with the tutorial, however it ended, and the parts
+    // it kept from the finger (the wheel it held in its slot, wheels spawned
+    // before the hand came) are the player's to move again.
     HideHand();
     _handActive = false;
     if (Engine::Transform* placed = Target(0)) {
         if (auto* part = placed->Object().GetComponent<MergableObject>(); part && _heldInSlot) part->SetDragActivity(true);
     }
     _heldInSlot = false;
+    if (const auto* list = MergableObjects.Get(); list && list->Value()) {
+        for (const Engine::Handle<MergableObject>& h : *list->Value()) {
+            if (MergableObject* part = h.Get()) part->SetDragActivity(true);
+        }
+    }
     if (auto* flag = IsTutorialActive.Get()) Engine::GuardWrite(this, [flag] { flag->SetValue(false); });
     Engine::Saves().SaveBool(IS_MERGE_SCENE_TUTORIAL_COMPLETE, true);
 }

@@ -34,7 +34,8 @@ namespace Tutorial {
 // The hand is shown only while both of its targets are live (present and
 // active); otherwise it is hidden until they are. Completing the tutorial
 // puts the hand away for good, however the tutorial ended, and gives back
-// the drag permission of the wheel it kept in its slot.
+// the drag permission of the wheel it kept in its slot and of every part on
+// the table (a wheel spawned before the hand came could not be dragged).
 //
 // The table is kept while the tutorial runs (the garage's scene data saves
 // it), so a tutorial that starts again may find wheels of an earlier visit:

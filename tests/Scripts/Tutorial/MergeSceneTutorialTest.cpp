@@ -419,6 +419,31 @@ TEST_F(MergeTutorialTest, PartsPaidForInTheTutorialSurviveAQuit) {
     EXPECT_EQ(G.Buyer->GetCost(), 250);
 }
 
+// A tutorial started again over a kept wheel can end before its hand comes:
+// the kept wheel goes into the slot at once. The new free wheel, spawned not
+// to be dragged until the hand comes, is then the player's to pick up.
+TEST_F(MergeTutorialTest, AFreeWheelLeftBeforeTheHandCameCanBePickedUpAfterTheTutorial) {
+    LoadTutorialGarage(false);
+    MergeTheWheels(PlayToTheHand());
+    QuitAndRestart();
+    LoadTutorialGarage(false);
+    RunFrames(40);
+    const auto parts = TestSupport::TableParts(Assets);
+    ASSERT_EQ(TestSupport::TableContents(Assets), (Contents{{"Wheel", 2}, {"Wheel", 1}}));
+    MergableObject* kept = parts[0];
+    MergableObject* free = parts[1];
+    EXPECT_FALSE(free->CanDrag());
+
+    DragPartToCar(*kept, WHEEL);
+    ASSERT_EQ(G.Slot(WHEEL)->CurrentObject(), kept);
+    Assets.Tutorial.TutorialDone->Raise();
+    RunSeconds(0.5f);
+    Pointer->Press(TestSupport::PartTop(*free, Options));
+    Pointer->Hold(30);
+    EXPECT_TRUE(free->IsDragging());
+    Pointer->Release();
+}
+
 // The hand sweeps only between two live targets; otherwise it hides.
 TEST_F(MergeTutorialTest, TheHandHidesWhenAWheelItPointsAtGoesBackToThePool) {
     LoadTutorialGarage();
