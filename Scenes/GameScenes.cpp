@@ -152,9 +152,10 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
         garage(s);
         SceneObject* root = s.CreateObject("Ui");
         root->AddComponent<Engine::UiRoot>();
-        // The price paid floats up from just above the buy button, over the sky.
+        // The price paid floats up from just above the buy button, over the sky;
+        // the earnings shown are what the last race paid into the balance.
         const Engine::Vector2 priceStart{BuyButtonCentre().x, BUY_BUTTON.Y + BUY_BUTTON.Height + 50.0f};
-        BuildGarageHud(s, root, game.Hud, priceStart, game.Race.Crash.EarnedInRace);
+        BuildGarageHud(s, root, game.Hud, priceStart, game.Hud.RacePaid);
 
         // The buy button: the garage's buyer sits on its own object; a click pays.
         auto* buyer = game.Garage.BuyerRef->Value();
@@ -186,7 +187,7 @@ Engine::SceneBuilder GarageScene(const GameScenes& game) {
         GameEvent* done = game.Garage.Tutorial.TutorialDone;
         raceButton->OnClick.Add<GameEvent>(done, [](GameEvent& e) { e.Raise(); }, "Raise MergeTutorialDone");
         raceButton->OnClick.Add(loader, &Vostrel::Scripts::Utilities::SceneLoader::LoadScene);
-        AddRaceButtonGate(s, *race, raceButton);
+        AddRaceButtonGate(s, *race, raceButton, game.Garage);
         AddRaceButtonLook(*race, raceButton, race->GetComponent<Engine::ImageBlock>());
         auto* tutorialEnd = s.CreateObject("MergeTutorialEnd")->AddComponent<GameEventListener>();
         tutorialEnd->Event = game.Garage.DroppedOnSlot;
@@ -240,7 +241,11 @@ GameScenes RegisterGameScenes(Engine::Application& app, RaceLevelsMaker levels) 
     game.IsHapticsOn = app.Assets().Create<BoolRef>("IsHapticsOn");
     app.RegisterScene(LOADING_SCENE, "Loading", LoadingScene());
     app.RegisterScene(GARAGE_SCENE, "Garage", GarageScene(game));
-    app.RegisterScene(RACE_SCENE, "Race", RaceScene(game.Race));
+    Engine::SceneBuilder race = RaceScene(game.Race);
+    app.RegisterScene(RACE_SCENE, "Race", [race, paid = game.Hud.RacePaid](Engine::Scene& s) {
+        race(s);
+        AddRacePayCounter(s, paid);
+    });
     return game;
 }
 

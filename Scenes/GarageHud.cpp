@@ -1,6 +1,7 @@
 #include "Scenes/GarageHud.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "Engine/Core/Component.h"
@@ -76,6 +77,36 @@ private:
     int _balance = 0;
 };
 
+// What the race pays: the rise of the balance since the race's first frame.
+class RacePayCounter : public Engine::Component {
+public:
+    Engine::Handle<IntRef> Paid;
+
+protected:
+    void OnFirstFrame() override {
+        _start = BalanceManager::CurrentBalance();
+        _counting = true;
+        BalanceManager::OnBalanceChange().Add(this, &RacePayCounter::OnBalanceChanged);
+        Write();
+    }
+    void OnDestroyed() override {
+        if (_counting) BalanceManager::OnBalanceChange().Remove(this, &RacePayCounter::OnBalanceChanged);
+    }
+
+private:
+    void OnBalanceChanged(bool /*willAnimate*/) { Write(); }
+    void Write() {
+        IntRef* paid = Paid.Get();
+        if (!paid) return;
+        const long long rise = static_cast<long long>(BalanceManager::CurrentBalance()) - _start;
+        const int value = static_cast<int>(std::clamp(rise, 0LL, static_cast<long long>(INT_MAX)));
+        if (paid->Value() != value) paid->SetValue(value);
+    }
+
+    long long _start = 0;
+    bool _counting = false;
+};
+
 FloatingTextSpawner* Spawner(Engine::Scene& s, SceneObject* parent, const std::string& name, Engine::Vector2 at,
                              const GarageHudAssets& a, Engine::Color color) {
     SceneObject* o = s.CreateObject(name, parent);
@@ -98,6 +129,7 @@ GarageHudAssets MakeGarageHudAssets(Engine::Application& app) {
     a.MoneyFloat->Rise = {0.0f, 160.0f, 0.0f};
     a.MoneyFloat->RealTime = true;
     a.CoinTarget = assets.Create<Vostrel::Scripts::ReferenceValue::TransformRef>("CoinTarget");
+    a.RacePaid = assets.Create<IntRef>("MoneyPaidByTheRace");
     Vostrel::Scripts::ReferenceValue::TransformRef* target = a.CoinTarget;
     Engine::Template* coins = assets.Create<Engine::Template>("FlyingCoins");
     coins->Build = [target, coins](Engine::Scene& s) {
@@ -149,6 +181,10 @@ void BuildGarageHud(Engine::Scene& s, SceneObject* root, const GarageHudAssets& 
     feedback->Earned = earned;
     feedback->Coins = a.Coins;
     feedback->CoinSource = &centre->GetTransform();
+}
+
+void AddRacePayCounter(Engine::Scene& s, IntRef* paid) {
+    s.CreateObject("RacePayCounter")->AddComponent<RacePayCounter>()->Paid = paid;
 }
 
 GarageHud FindGarageHud(Engine::Application& app) {

@@ -30,6 +30,8 @@ struct GarageHudAssets {
     Engine::Template* Coins = nullptr;
     // Where the coins fly: the balance text (filled by the garage's value setter).
     Vostrel::Scripts::ReferenceValue::TransformRef* CoinTarget = nullptr;
+    // What the last race paid into the balance (AddRacePayCounter counts it).
+    Vostrel::Scripts::ReferenceValue::IntRef* RacePaid = nullptr;
 };
 
 // Make them again after every application start.
@@ -39,6 +41,12 @@ GarageHudAssets MakeGarageHudAssets(Engine::Application& app);
 // price floats up; `earned` (may be null) holds the last race's earnings.
 void BuildGarageHud(Engine::Scene& s, Engine::SceneObject* root, const GarageHudAssets& assets,
                     Engine::Vector2 buyButtonCentre, Vostrel::Scripts::ReferenceValue::IntRef* earned);
+
+// Counts, in a race scene being built, what the race pays into the balance:
+// from the race's first frame `paid` holds how far the balance has risen
+// since then (never below 0), every pick-up, thrown coin and reward alike.
+// The garage's HUD shows it as the race's earnings.
+void AddRacePayCounter(Engine::Scene& s, Vostrel::Scripts::ReferenceValue::IntRef* paid);
 
 // The parts of a loaded HUD.
 struct GarageHud {

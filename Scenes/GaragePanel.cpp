@@ -143,13 +143,17 @@ void BuildGaragePanel(Engine::Scene& s, const GarageAssets& assets) {
     power->SpeedRatio = assets.SpeedRatio;
     power->WeightRatio = assets.WeightRatio;
     power->AccelerationRatio = assets.AccelerationRatio;
-    if (button) AddRaceButtonGate(s, *logic, button);
+    if (button) AddRaceButtonGate(s, *logic, button, assets);
 }
 
 Utilities::RaceButtonController* AddRaceButtonGate(Engine::Scene& s, SceneObject& on,
-                                                   Vostrel::Scripts::UI::VostrelButton* button) {
+                                                   Vostrel::Scripts::UI::VostrelButton* button,
+                                                   const GarageAssets& assets) {
     auto* race = on.AddComponent<Utilities::RaceButtonController>();
     race->Button = button;
+    race->BuyButton = assets.BuyerRef ? assets.BuyerRef->Value() : nullptr;
+    race->MergeAreaObjects = assets.TableList;
+    race->IsMergeTutorialActive = assets.IsMergeTutorialActive;
     for (MergableObjectCategory c : CATEGORIES) {
         SceneObject* slotObject = s.FindObject(Name(c));
         if (auto* slot = slotObject ? slotObject->GetComponent<PhysicsMergeSystem::StatHolder>() : nullptr) {

@@ -62,9 +62,11 @@ struct GaragePanel {
 GaragePanel FindGaragePanel(Engine::Application& app);
 
 // Puts a RaceButtonController on `on` for `button` and the garage's three car
-// slots (found by their names in `s`): the button can be pressed exactly when
-// every slot holds a part.
+// slots (found by their names in `s`): the button can be pressed when every
+// slot holds a part, or when neither the garage's buy button nor its table
+// can complete the car any more.
 Utilities::RaceButtonController* AddRaceButtonGate(Engine::Scene& s, Engine::SceneObject& on,
-                                                   Vostrel::Scripts::UI::VostrelButton* button);
+                                                   Vostrel::Scripts::UI::VostrelButton* button,
+                                                   const GarageAssets& assets);
 
 }  // namespace Scenes

@@ -270,7 +270,10 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
         auto* loader = s.CreateObject("Loader")->AddComponent<PhysicsMergeSystem::MergableObjectLoader>();
         loader->MergeAreaObjList = assets.TableList;
         loader->Spawner = spawner;
-        loader->IsMergeTutorialActive = assets.IsMergeTutorialActive;
+        // With the merge tutorial in the garage the table is saved while it
+        // runs too: a part paid for in the tutorial survives a quit. The loader
+        // is then given no tutorial flag to wait for.
+        if (!o.WithTutorial) loader->IsMergeTutorialActive = assets.IsMergeTutorialActive;
 
         SceneObject* buttonObject = s.CreateObject("BuyButton");
         SceneObject* costTextObject = s.CreateObject("CostText", buttonObject);

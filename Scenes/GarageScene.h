@@ -87,7 +87,8 @@ struct GarageOptions {
     bool SlotsStartFilled = false;
     bool WithCar = true;
     bool WithCamera = true;
-    // The first-visit merge tutorial (Support/GarageTutorial.h).
+    // The first-visit merge tutorial (Support/GarageTutorial.h); the table is
+    // then saved while it runs too.
     bool WithTutorial = false;
     // The displayed car with its level models, ghost parts and turntable (GarageCarDisplay.h).
     bool WithCarDisplay = false;

@@ -1,5 +1,5 @@
 // Demo/WholeLoop: the whole game as scripts/demo.txt plays it, headless in
-// this process: a fresh data folder, seed 3, the loading scene, the race
+// this process: a fresh data folder, seed 17, the loading scene, the race
 // tutorial, the garage and the races, one application frame of 1/60 s per
 // step of the script, as fast as they go. The iteration's time is the whole
 // demo; game_fps is the rate of the game's own frames (frames over the time
@@ -24,7 +24,7 @@
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
-constexpr std::uint32_t DEMO_SEED = 3;
+constexpr std::uint32_t DEMO_SEED = 17;
 
 std::vector<App::PointerStep> ReadDemo(std::string& error) {
     std::ifstream in(MERGE_RACER_SOURCE_DIR "/scripts/demo.txt", std::ios::binary);

@@ -63,35 +63,38 @@ void StatHolder::RemoveObject() {
 void StatHolder::LoadStat() {
     Engine::SaveStore& saves = Engine::Saves();
     const std::string key = GetSaveKey();
-    const int defaultLevel = ActivateDefaultObject ? 1 : -1;
+    const MergableObjectLibrary* library = Library.Get();
+    // The slot's own category decides the part; a record only gives the level.
+    auto partData = [library, this](int level) -> MergableObjectData* {
+        MergableObjectData* data = library ? library->GetObjectData(level, Category) : nullptr;
+        return data && data->Template.Get() ? data : nullptr;
+    };
+    // With no record to restore: a level-1 part, or empty.
+    auto defaultPart = [&]() -> MergableObjectData* {
+        if (!ActivateDefaultObject) return nullptr;
+        MergableObjectData* data = partData(1);
+        if (!data) Engine::Log::Warning(std::string(NO_DEFAULT_PART_WARNING) + key, this);
+        return data;
+    };
 
-    int level = defaultLevel;
-    bool fromSave = false;
-    if (saves.HasKey(key)) {
+    MergableObjectData* data = nullptr;
+    if (!saves.HasKey(key)) {
+        data = defaultPart();
+    } else {
         const MergableObjectSaveData unreadable(INT_MIN, Category);
         const MergableObjectSaveData record = saves.LoadRecord(key, unreadable);
-        if (record == unreadable) {
-            Engine::Log::Warning(std::string(UNREADABLE_WARNING) + key, this);
-        } else {
-            level = record.Level;
-            fromSave = true;
+        if (record.Level == -1) return;  // saved empty
+        const bool readable = !(record == unreadable);
+        data = readable ? partData(record.Level) : nullptr;
+        if (!data) {
+            // The record cannot be restored: the slot starts as with none, and says how.
+            data = defaultPart();
+            const char* warning = readable ? (data ? UNKNOWN_LEVEL_WARNING : UNKNOWN_LEVEL_EMPTY_WARNING)
+                                           : (data ? UNREADABLE_WARNING : UNREADABLE_EMPTY_WARNING);
+            Engine::Log::Warning(std::string(warning) + key, this);
         }
     }
-    if (level == -1) return;
-
-    // The slot's own category decides the part; the record only gives the level.
-    const MergableObjectLibrary* library = Library.Get();
-    MergableObjectData* data = library ? library->GetObjectData(level, Category) : nullptr;
-    if (!data && fromSave) {
-        Engine::Log::Warning(std::string(UNKNOWN_LEVEL_WARNING) + key, this);
-        level = defaultLevel;
-        if (level == -1) return;
-        data = library ? library->GetObjectData(level, Category) : nullptr;
-    }
-    if (!data || !data->Template.Get()) {
-        Engine::Log::Warning(std::string(NO_DEFAULT_PART_WARNING) + key, this);
-        return;
-    }
+    if (!data) return;
 
     MergableObject* part = Engine::ObjectPool::Lend<MergableObject>(*data->Template.Get(), GetTransform().Position(),
                                                                     Engine::Quaternion::Identity());

@@ -31,8 +31,12 @@ public:
     static constexpr float DROP_ROTATE_SECONDS = 0.2f;
     static constexpr float DROP_SCALE_SECONDS = 0.25f;
     static constexpr float REMOVE_SCALE_SECONDS = 0.2f;
+    // A saved record the slot cannot restore: it starts as if none were saved,
+    // with its default part or empty, and says which.
     static constexpr const char* UNREADABLE_WARNING = "Car slot save unreadable, using the default part: ";
+    static constexpr const char* UNREADABLE_EMPTY_WARNING = "Car slot save unreadable, starting empty: ";
     static constexpr const char* UNKNOWN_LEVEL_WARNING = "Car slot save names a level the library lacks, using the default part: ";
+    static constexpr const char* UNKNOWN_LEVEL_EMPTY_WARNING = "Car slot save names a level the library lacks, starting empty: ";
     static constexpr const char* NO_DEFAULT_PART_WARNING = "Car slot has no part data for its default part, starting empty: ";
 
     // After every drop into the slot and every removal from it.

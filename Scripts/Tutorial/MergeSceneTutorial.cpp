@@ -109,8 +109,34 @@ void MergeSceneTutorial::ShowHand() {
             part->SetDragActivity(true);
         }
     }
+    FirstPairOfIdenticalWheelsFirst();
     if (Engine::SceneObject* hand = HandCursor.Get()) hand->SetActive(true);
     _handActive = true;
+}
+
+void MergeSceneTutorial::FirstPairOfIdenticalWheelsFirst() {
+    if (_isMerged || _wheelMergableObjects.size() < 2) return;
+    auto partAt = [this](std::size_t i) -> MergableObject* {
+        Engine::Transform* t = LiveTarget(i);
+        return t ? t->Object().GetComponent<MergableObject>() : nullptr;
+    };
+    const MergableObject* first = partAt(0);
+    if (first && first->IsIdenticalTo(partAt(1))) return;
+    // A table kept from an earlier visit may start with wheels of two levels:
+    // the hand shows a merge that can be made.
+    for (std::size_t i = 0; i < _wheelMergableObjects.size(); ++i) {
+        const MergableObject* a = partAt(i);
+        if (!a) continue;
+        for (std::size_t j = i + 1; j < _wheelMergableObjects.size(); ++j) {
+            if (!a->IsIdenticalTo(partAt(j))) continue;
+            const Engine::Handle<Engine::Transform> from = _wheelMergableObjects[i];
+            const Engine::Handle<Engine::Transform> to = _wheelMergableObjects[j];
+            _wheelMergableObjects.erase(_wheelMergableObjects.begin() + static_cast<std::ptrdiff_t>(j));
+            _wheelMergableObjects.erase(_wheelMergableObjects.begin() + static_cast<std::ptrdiff_t>(i));
+            _wheelMergableObjects.insert(_wheelMergableObjects.begin(), {from, to});
+            return;
+        }
+    }
 }
 
 Engine::Transform* MergeSceneTutorial::Target(std::size_t index) const {
@@ -190,11 +216,28 @@ void MergeSceneTutorial::OnPlacedToStatHolder() {
     HideHand();
     _handActive = false;
     if (Engine::Transform* placed = Target(0)) {
-        if (auto* part = placed->Object().GetComponent<MergableObject>()) part->SetDragActivity(false);
+        if (auto* part = placed->Object().GetComponent<MergableObject>()) {
+            part->SetDragActivity(false);
+            _heldInSlot = true;
+        }
     }
 }
 
 void MergeSceneTutorial::CompleteTutorial() {
+    // The hand goes away with the tutorial, however it ended, and the parts
+    // it kept from the finger (the wheel it held in its slot, wheels spawned
+    // before the hand came) are the player's to move again.
+    HideHand();
+    _handActive = false;
+    if (Engine::Transform* placed = Target(0)) {
+        if (auto* part = placed->Object().GetComponent<MergableObject>(); part && _heldInSlot) part->SetDragActivity(true);
+    }
+    _heldInSlot = false;
+    if (const auto* list = MergableObjects.Get(); list && list->Value()) {
+        for (const Engine::Handle<MergableObject>& h : *list->Value()) {
+            if (MergableObject* part = h.Get()) part->SetDragActivity(true);
+        }
+    }
     if (auto* flag = IsTutorialActive.Get()) Engine::GuardWrite(this, [flag] { flag->SetValue(false); });
     Engine::Saves().SaveBool(IS_MERGE_SCENE_TUTORIAL_COMPLETE, true);
 }

@@ -32,7 +32,14 @@ namespace Tutorial {
 // never below the saved one and the balance it sets never below the current
 // one, so a tutorial that was left half-way and starts again loses nothing.
 // The hand is shown only while both of its targets are live (present and
-// active); otherwise it is hidden until they are.
+// active); otherwise it is hidden until they are. Completing the tutorial
+// puts the hand away for good, however the tutorial ended, and gives back
+// the drag permission of the wheel it kept in its slot and of every part on
+// the table (a wheel spawned before the hand came could not be dragged).
+//
+// The table is kept while the tutorial runs (the garage's scene data saves
+// it), so a tutorial that starts again may find wheels of an earlier visit:
+// the hand then sweeps between the first two identical wheels.
 class MergeSceneTutorial : public Engine::Component {
 public:
     static constexpr const char* IS_MERGE_SCENE_TUTORIAL_COMPLETE = "IsMergeSceneTutorialComplete";
@@ -92,6 +99,9 @@ private:
     void GiveMoneyForOnePart();
     void RaiseLevel();
     void ShowHand();
+    // Before the merge: the hand's first two targets become the first two
+    // identical wheels of its targets, when the first two are not.
+    void FirstPairOfIdenticalWheelsFirst();
     void HideHand();
     void StopHandMove();
     // The target as a live transform: present, active, not about to be destroyed.
@@ -107,6 +117,8 @@ private:
     int _spawnedItemCount = 0;
     bool _isTutorialActive = false;
     bool _isMerged = false;
+    // The wheel at target 0 was made undraggable in its slot.
+    bool _heldInSlot = false;
 };
 
 }  // namespace Tutorial

@@ -264,7 +264,7 @@ TEST_F(MainTest, TheDemoPlaysTheSameTwiceSavesSoundFilesAndASecondStartGoesOnFro
     const fs::path first = Temp.Path() / "first";
     const fs::path second = Temp.Path() / "second";
     auto play = [&](const fs::path& data) {
-        return Start({"--headless", "--seed", "3", "--frames", "0", "--data-dir", data.string(), "--script",
+        return Start({"--headless", "--seed", "17", "--frames", "0", "--data-dir", data.string(), "--script",
                       MERGE_RACER_SOURCE_DIR "/scripts/demo.txt"});
     };
     const ProgramRun one = play(first);
@@ -317,7 +317,7 @@ TEST_F(MainTest, TheDemoPlaysTheSameTwiceSavesSoundFilesAndASecondStartGoesOnFro
     EXPECT_EQ(saved.at("Wheel_Level_"), "\xEF\xBB\xBF{\"Category\":\"Wheel\",\"Level\":2}");
 
     // A second start on the same folder goes on where the first left off.
-    const ProgramRun again = Start({"--headless", "--seed", "3", "--frames", "120", "--data-dir", first.string()});
+    const ProgramRun again = Start({"--headless", "--seed", "17", "--frames", "120", "--data-dir", first.string()});
     ASSERT_EQ(again.ExitCode, 0) << again.Err;
     EXPECT_TRUE(PrintedInOrder(again.Out, {"scene 0 (Loading) loaded", "scene 1 (Garage) loaded",
                                            "slots: Body level 2 Engine level 2 Wheel level 2"}));

@@ -27,7 +27,7 @@ using PhysicsMergeSystem::MergableObjectCategory;
 class GameScenesTest : public TestSupport::AppFixture {
 protected:
     // The demo script's seed (scripts/play): its part spots are this seed's.
-    GameScenesTest() { Seed = 3; }
+    GameScenesTest() { Seed = 17; }
 
     void StartGame() {
         Scenes = std::make_unique<::Scenes::GameScenes>(::Scenes::RegisterGameScenes(App()));

@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Render/Camera.h"
+#include "Scenes/GameScenes.h"
 #include "Engine/Services/FloatingNumber.h"
 #include "Engine/UI/UiRoot.h"
 #include "Support/AppFixture.h"
+#include "Support/RaceTestLevels.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
 #include "Vostrel/Scripts/UI/FlyingUiIcon.h"
+#include "Vostrel/Scripts/Utilities/MoneyFormat.h"
 
 namespace {
 
@@ -82,6 +87,43 @@ TEST_F(GarageHudTest, TheLastRacesEarningsFloatInAndFlyToTheBalanceOnce) {
     Load(earned);
     RunFrames(1);
     EXPECT_EQ(Floating(), std::vector<std::string>{});
+}
+
+// In the game: the garage shows what the race paid into the balance,
+// pick-ups and thrown money alike.
+class GarageAfterARace : public GarageHudTest {
+protected:
+    void PlayToTheGarage(Scenes::RaceLevelsMaker levels) {
+        Game = std::make_unique<Scenes::GameScenes>(Scenes::RegisterGameScenes(App(), std::move(levels)));
+        App().LoadSceneNow(Scenes::LOADING_SCENE);
+        for (float t = 0.0f; t < 60.0f && !InTheGarage(); t += FRAME) RunFrames(1);
+        ASSERT_TRUE(InTheGarage());
+        RunFrames(1);
+    }
+    bool InTheGarage() { return App().ActiveScene() && App().ActiveScene()->Name() == "Garage"; }
+    std::unique_ptr<Scenes::GameScenes> Game;
+};
+
+TEST_F(GarageAfterARace, TheEarningsShownAreWhatTheRaceTutorialPaid) {
+    PlayToTheGarage(Scenes::MakeRaceLevels);
+    ASSERT_EQ(Game->Race.Record->Ends.size(), 1u);
+    const int paid = Game->Race.Record->Ends[0].Earned;
+    EXPECT_EQ(paid, 1420);
+    EXPECT_EQ(BalanceManager::CurrentBalance(), paid);
+    EXPECT_EQ(Floating(), std::vector<std::string>{"+" + Vostrel::Scripts::Utilities::MoneyFormat::DefaultWithoutIcon(paid)});
+}
+
+TEST_F(GarageAfterARace, PickUpsAloneAreShownToo) {
+    TestSupport::RaceTestLevel level;
+    level.RoadLength = 60.0f;
+    level.FinishZ = 30.0f;
+    level.EndZ = 40.0f;
+    level.MoneyZ = {8.0f, 14.0f, 20.0f};
+    level.MoneyProfit = 110;
+    PlayToTheGarage(TestSupport::RaceTestLevels(level));
+    EXPECT_EQ(BalanceManager::CurrentBalance(), 330);
+    EXPECT_EQ(Floating(), std::vector<std::string>{"+330"});
+    EXPECT_EQ(FlyingCoins(), 1);
 }
 
 }  // namespace

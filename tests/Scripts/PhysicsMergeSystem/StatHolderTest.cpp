@@ -76,9 +76,14 @@ TEST_P(BadSlotFile, TheSlotStartsWithTheNoRecordRule) {
         EXPECT_EQ(part->GetCategory(), WHEEL);
         EXPECT_EQ(part->GetLevel(), c.ExpectedLevel);
     }
-    if (c.Warning) {
-        EXPECT_TRUE(Logs().Has(Engine::LogLevel::Warning, std::string(c.Warning) + "Wheel_Level_"));
+    // What the slot says is what it does: exactly one warning of its own.
+    std::vector<std::string> aboutTheSlot;
+    for (const std::string& w : Logs().Texts(Engine::LogLevel::Warning)) {
+        if (w.rfind("Car slot", 0) == 0) aboutTheSlot.push_back(w);
     }
+    const std::vector<std::string> expected =
+        c.Warning ? std::vector<std::string>{std::string(c.Warning) + "Wheel_Level_"} : std::vector<std::string>{};
+    EXPECT_EQ(aboutTheSlot, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,11 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         SlotFileCase{"LevelTheLibraryLacks", "\xEF\xBB\xBF{\"Category\":\"Wheel\",\"Level\":9}", true, 1,
                      StatHolder::UNKNOWN_LEVEL_WARNING},
         SlotFileCase{"LevelTheLibraryLacksNoDefault", "\xEF\xBB\xBF{\"Category\":\"Wheel\",\"Level\":9}", false, -1,
-                     StatHolder::UNKNOWN_LEVEL_WARNING},
+                     StatHolder::UNKNOWN_LEVEL_EMPTY_WARNING},
         SlotFileCase{"LevelZero", "\xEF\xBB\xBF{\"Category\":\"Wheel\",\"Level\":0}", true, 1,
                      StatHolder::UNKNOWN_LEVEL_WARNING},
         SlotFileCase{"Truncated", "\xEF\xBB\xBF{\"Category\":\"Whe", true, 1, StatHolder::UNREADABLE_WARNING},
-        SlotFileCase{"Garbage", "not a record at all", false, -1, StatHolder::UNREADABLE_WARNING},
+        SlotFileCase{"Garbage", "not a record at all", false, -1, StatHolder::UNREADABLE_EMPTY_WARNING},
+        SlotFileCase{"GarbageWithADefault", "not a record at all", true, 1, StatHolder::UNREADABLE_WARNING},
         SlotFileCase{"UnknownCategory", "{\"Category\":\"Spoiler\",\"Level\":2}", true, 1, StatHolder::UNREADABLE_WARNING},
         SlotFileCase{"LevelAsText", "{\"Category\":\"Wheel\",\"Level\":\"2\"}", true, 1, StatHolder::UNREADABLE_WARNING},
         SlotFileCase{"AList", "[1,2]", true, 1, StatHolder::UNREADABLE_WARNING},
@@ -99,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The slot's own category decides the part; the record gives the level.
         SlotFileCase{"AnotherCategory", "{\"Category\":\"Body\",\"Level\":3}", true, 3, nullptr},
         // A missing member keeps its blank value: level 0, which the library lacks.
-        SlotFileCase{"LevelMissing", "{\"Category\":\"Wheel\"}", false, -1, StatHolder::UNKNOWN_LEVEL_WARNING}),
+        SlotFileCase{"LevelMissing", "{\"Category\":\"Wheel\"}", false, -1, StatHolder::UNKNOWN_LEVEL_EMPTY_WARNING}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StatHolderTest, ListenersOfTheDropEventStillSeeThePreviousLevel) {

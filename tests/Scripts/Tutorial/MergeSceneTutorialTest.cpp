@@ -197,8 +197,8 @@ TEST_F(MergeTutorialTest, AFirstVisitPlaysTheMergeTutorialToItsEnd) {
     EXPECT_EQ(G.Slot(WHEEL)->CurrentObject(), merged);
     EXPECT_NE(G.Slot(BODY)->CurrentObject(), nullptr);
     EXPECT_FALSE(Assets.IsHoldingMergable->Value());
-    // The table was not saved during the tutorial.
-    EXPECT_FALSE(Engine::Saves().HasKey("MergeAreaObjList"));
+    // The table is saved while the tutorial runs, as at any other time.
+    EXPECT_EQ(FileBytes("MergeAreaObjList"), Bom("[{\"Category\":\"Wheel\",\"Level\":1}]"));
 
     // The race button ends the tutorial: the flag and the table are saved.
     Assets.Tutorial.TutorialDone->Raise();
@@ -235,6 +235,44 @@ TEST_F(MergeTutorialTest, APartDroppedIntoASlotBeforeTheMergeLeavesTheHandRunnin
     EXPECT_TRUE(Tutorial()->IsHandActive());
     RunFrames(1);
     EXPECT_TRUE(HandShown());
+}
+
+// The game ends the tutorial with the first part put into a slot, merged or
+// not: the hand goes away with it.
+TEST_F(MergeTutorialTest, CompletingTheTutorialPutsARunningHandAway) {
+    LoadTutorialGarage(false);
+    const auto wheels = PlayToTheHand();
+    ASSERT_EQ(wheels.size(), 2u);
+    DragPartToCar(*wheels[1], WHEEL);
+    ASSERT_TRUE(Tutorial()->IsHandActive());
+
+    Assets.Tutorial.TutorialDone->Raise();
+    EXPECT_FALSE(Tutorial()->IsHandActive());
+    EXPECT_TRUE(HandStaysHidden(150));
+}
+
+// The wheel the tutorial kept in its slot is the player's again once the
+// tutorial is over: taken out onto the table, a finger picks it up.
+TEST_F(MergeTutorialTest, TheWheelKeptInItsSlotCanBePickedUpAfterTheTutorial) {
+    LoadTutorialGarage(false);
+    MergableObject* merged = MergeTheWheels(PlayToTheHand());
+    ASSERT_NE(merged, nullptr);
+    DragPartToCar(*merged, WHEEL);
+    ASSERT_EQ(G.Slot(WHEEL)->CurrentObject(), merged);
+    EXPECT_FALSE(merged->CanDrag());
+    Assets.Tutorial.TutorialDone->Raise();
+    RunSeconds(0.5f);
+
+    // A tap on the car's wheel takes it out; it goes back onto the table.
+    Pointer->Drag(TestSupport::CarModelTop(Options, WHEEL), TestSupport::PointerPointForHeldPart({1.0f, 0.5f, -1.0f}));
+    RunSeconds(1.0f);
+    ASSERT_EQ(G.Slot(WHEEL)->CurrentObject(), nullptr);
+    ASSERT_EQ(TestSupport::TableParts(Assets), std::vector<MergableObject*>{merged});
+
+    Pointer->Press(TestSupport::PartTop(*merged, Options));
+    Pointer->Hold(30);
+    EXPECT_TRUE(merged->IsDragging());
+    Pointer->Release();
 }
 
 // What the tutorial finds at the first visit: the level and the money the
@@ -274,7 +312,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A tutorial left half-way (the game quit), maybe a race in between, then
-// the garage again: the tutorial starts over and nothing the player had is lost.
+// the garage again: the tutorial starts over, nothing the player had is lost
+// (the parts paid for lie on the table beside a new free wheel), and it runs
+// to its end.
 enum class LeftAt { AfterBuying, AfterMerging, AfterPlacing };
 
 struct InterruptedCase {
@@ -284,12 +324,13 @@ struct InterruptedCase {
     int RaceBalance;  // the balance after that race
     int ExpectedLevel;
     int ExpectedBalance;
+    Contents ExpectedTable;  // after the restart, the new free wheel last
 };
 void PrintTo(const InterruptedCase& c, std::ostream* os) { *os << c.Name; }
 
 class InterruptedTutorial : public MergeTutorialTest, public ::testing::WithParamInterface<InterruptedCase> {};
 
-TEST_P(InterruptedTutorial, StartsAgainKeepingLevelAndBalance) {
+TEST_P(InterruptedTutorial, StartsAgainKeepingLevelBalanceAndPartsAndRunsToItsEnd) {
     const InterruptedCase& c = GetParam();
     LoadTutorialGarage();
     const auto wheels = PlayToTheHand();
@@ -315,24 +356,93 @@ TEST_P(InterruptedTutorial, StartsAgainKeepingLevelAndBalance) {
     EXPECT_EQ(FileBytes("CurrentLevel"), Bom(std::to_string(c.ExpectedLevel)));
     EXPECT_EQ(BalanceManager::CurrentBalance(), c.ExpectedBalance);
     EXPECT_EQ(FileBytes("Wheel_Level_"), wheelSlot);
-    EXPECT_EQ(TestSupport::TableContents(Assets), (Contents{{"Wheel", 1}}));
+    EXPECT_EQ(TestSupport::TableContents(Assets), c.ExpectedTable);
 
-    // The tutorial plays on: the money buys the second part.
+    // The tutorial plays on: the money buys the second part, and the hand
+    // shows a merge of two identical wheels.
     RunFrames(40);
     const int price = G.Buyer->GetCost();
     EXPECT_EQ(price, 150);
     BuyAndWaitForTheHand();
     EXPECT_EQ(BalanceManager::CurrentBalance(), c.ExpectedBalance - price);
     EXPECT_TRUE(HandShown());
+    ASSERT_NE(Tutorial()->Target(0), nullptr);
+    ASSERT_NE(Tutorial()->Target(1), nullptr);
+    auto* from = Tutorial()->Target(0)->Object().GetComponent<MergableObject>();
+    auto* to = Tutorial()->Target(1)->Object().GetComponent<MergableObject>();
+    ASSERT_TRUE(from && to);
+    EXPECT_TRUE(from->IsIdenticalTo(to));
+
+    // The merge the hand shows, then into the wheel slot: the hand goes off.
+    RunSeconds(1.0f);
+    MergableObject* merged = MergeTheWheels({to, from});
+    ASSERT_NE(merged, nullptr);
+    EXPECT_TRUE(Tutorial()->IsMerged());
+    DragPartToCar(*merged, WHEEL);
+    RunSeconds(Options.MergeDelay);
+    EXPECT_FALSE(Tutorial()->IsHandActive());
+    EXPECT_GE(Assets.SlotLevels.at(WHEEL)->Value(), 2);
+    Assets.Tutorial.TutorialDone->Raise();
+    EXPECT_EQ(FileBytes("IsMergeSceneTutorialComplete"), Bom("true"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InterruptedTutorial,
-    // The second purchase costs 150.
-    ::testing::Values(InterruptedCase{"AfterBuying", LeftAt::AfterBuying, 0, 0, 2, 150},
-                      InterruptedCase{"AfterMergingThenARace", LeftAt::AfterMerging, 3, 80, 3, 150},
-                      InterruptedCase{"AfterPlacingThenARace", LeftAt::AfterPlacing, 4, 420, 4, 420}),
+    // The second purchase costs 150. The slot's level-1 wheel went to the table when the merged one took its place.
+    ::testing::Values(InterruptedCase{"AfterBuying", LeftAt::AfterBuying, 0, 0, 2, 150,
+                                      Contents{{"Wheel", 1}, {"Wheel", 1}, {"Wheel", 1}}},
+                      InterruptedCase{"AfterMergingThenARace", LeftAt::AfterMerging, 3, 80, 3, 150,
+                                      Contents{{"Wheel", 2}, {"Wheel", 1}}},
+                      InterruptedCase{"AfterPlacingThenARace", LeftAt::AfterPlacing, 4, 420, 4, 420,
+                                      Contents{{"Wheel", 1}, {"Wheel", 1}}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The race tutorial paid 1420; three wheels bought in the merge tutorial, then
+// a quit before any merge: the 450 paid come back as the three wheels.
+TEST_F(MergeTutorialTest, PartsPaidForInTheTutorialSurviveAQuit) {
+    Engine::Saves().SaveInt("Balance_Money", 1420);
+    LoadTutorialGarage(false);
+    RunFrames(40);
+    for (int i = 0; i < 3; ++i) {
+        G.Buyer->AttemptToBuy();
+        RunSeconds(0.5f);
+    }
+    EXPECT_EQ(BalanceManager::CurrentBalance(), 1420 - 100 - 150 - 200);
+    EXPECT_EQ(TestSupport::TableContents(Assets).size(), 4u);
+
+    QuitAndRestart();
+    LoadTutorialGarage(false);
+    EXPECT_EQ(BalanceManager::CurrentBalance(), 970);
+    // The free wheel and the three bought ones, and the new free wheel of the tutorial started over.
+    EXPECT_EQ(TestSupport::TableContents(Assets),
+              (Contents{{"Wheel", 1}, {"Wheel", 1}, {"Wheel", 1}, {"Wheel", 1}, {"Wheel", 1}}));
+    EXPECT_EQ(G.Buyer->GetCost(), 250);
+}
+
+// A tutorial started again over a kept wheel can end before its hand comes:
+// the kept wheel goes into the slot at once. The new free wheel, spawned not
+// to be dragged until the hand comes, is then the player's to pick up.
+TEST_F(MergeTutorialTest, AFreeWheelLeftBeforeTheHandCameCanBePickedUpAfterTheTutorial) {
+    LoadTutorialGarage(false);
+    MergeTheWheels(PlayToTheHand());
+    QuitAndRestart();
+    LoadTutorialGarage(false);
+    RunFrames(40);
+    const auto parts = TestSupport::TableParts(Assets);
+    ASSERT_EQ(TestSupport::TableContents(Assets), (Contents{{"Wheel", 2}, {"Wheel", 1}}));
+    MergableObject* kept = parts[0];
+    MergableObject* free = parts[1];
+    EXPECT_FALSE(free->CanDrag());
+
+    DragPartToCar(*kept, WHEEL);
+    ASSERT_EQ(G.Slot(WHEEL)->CurrentObject(), kept);
+    Assets.Tutorial.TutorialDone->Raise();
+    RunSeconds(0.5f);
+    Pointer->Press(TestSupport::PartTop(*free, Options));
+    Pointer->Hold(30);
+    EXPECT_TRUE(free->IsDragging());
+    Pointer->Release();
+}
 
 // The hand sweeps only between two live targets; otherwise it hides.
 TEST_F(MergeTutorialTest, TheHandHidesWhenAWheelItPointsAtGoesBackToThePool) {

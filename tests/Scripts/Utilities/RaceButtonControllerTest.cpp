@@ -1,5 +1,6 @@
-// The race button opens exactly when every car slot holds a part, played
-// with a finger on the garage with its car panel.
+// The race button opens when every car slot holds a part, or when neither the
+// money nor the table can fill the car any more; played with a finger on the
+// garage with its car panel.
 #include "Scripts/Utilities/RaceButtonController.h"
 
 #include <string>
@@ -15,14 +16,13 @@ using Utilities::RaceButtonController;
 
 class RaceButton : public GaragePanelFixture {};
 
-TEST_F(RaceButton, OpensExactlyWhenTheLastSlotIsFilledAndClosesWhenAPartIsTakenOut) {
-    LoadPanelGarage();
+TEST_F(RaceButton, WithMoneyToBuyItOpensExactlyWhenTheLastSlotIsFilledAndClosesWhenAPartIsTakenOut) {
+    LoadPanelGarage({}, [] { Vostrel::Scripts::Manager::BalanceManager::SetBalance(1000); });
     EXPECT_FALSE(RaceButtonOpen());
     TapRaceButton();
     EXPECT_EQ(EventCount("OnRaceButtonClicked"), 0);
 
     // A bought part, whatever the spawner gives, goes into its slot.
-    Vostrel::Scripts::Manager::BalanceManager::SetBalance(1000);
     G.Buyer->AttemptToBuy();
     RunFrames(60);
     const auto bought = TestSupport::TableParts(Assets);
@@ -92,6 +92,42 @@ TEST_P(RaceButtonFromFullCar, IsOpenAtStartAndClosesWhenThatPartIsPickedUp) {
 
 INSTANTIATE_TEST_SUITE_P(Slots, RaceButtonFromFullCar, ::testing::Values(BODY, WHEEL, ENGINE),
                          [](const auto& info) { return std::string(PhysicsMergeSystem::CategoryName(info.param)); });
+
+// Without the money for a part the button opens as soon as the table cannot
+// fill the car's empty slots, and follows the table, the balance and the
+// merge tutorial as they change.
+TEST_F(RaceButton, WithoutMoneyItOpensWhileTheTableCannotCompleteTheCar) {
+    using Vostrel::Scripts::Manager::BalanceManager;
+    LoadPanelGarage();
+    ASSERT_EQ(BalanceManager::CurrentBalance(), 0);
+    ASSERT_EQ(G.Buyer->GetCost(), 100);
+    EXPECT_TRUE(RaceButtonOpen()) << "an empty car, an empty table, no money";
+
+    MergableObject* body = PlacePart(BODY, 1, {-1.0f, 0, 0});
+    MergableObject* wheel = PlacePart(WHEEL, 2, {0, 0, 0});
+    EXPECT_TRUE(RaceButtonOpen()) << "nothing for the engine slot";
+    MergableObject* engine = PlacePart(ENGINE, 1, {1.0f, 0, 0});
+    EXPECT_FALSE(RaceButtonOpen()) << "the table completes the car";
+
+    DragPartToCar(*body, BODY);
+    DragPartToCar(*wheel, WHEEL);
+    EXPECT_FALSE(RaceButtonOpen());
+    // The engine taken off the table (a merge elsewhere, say): the car cannot be completed.
+    Assets.TableList->RemoveFromList(engine);
+    EXPECT_TRUE(RaceButtonOpen());
+    // Money for a part: buy first.
+    BalanceManager::AddToBalance(100);
+    EXPECT_FALSE(RaceButtonOpen());
+    BalanceManager::AddToBalance(-1);
+    EXPECT_TRUE(RaceButtonOpen());
+    // The merge tutorial leads to the slots by itself.
+    Assets.IsMergeTutorialActive->SetValue(true);
+    EXPECT_FALSE(RaceButtonOpen());
+    Assets.IsMergeTutorialActive->SetValue(false);
+    EXPECT_TRUE(RaceButtonOpen());
+    TapRaceButton();
+    EXPECT_EQ(EventCount("OnRaceButtonClicked"), 1);
+}
 
 TEST_F(RaceButton, ASlotEntryThatIsGoneIsLoggedOnceAndSkipped) {
     ErrorsExpected = true;
