@@ -354,6 +354,8 @@ TEST_F(GarageLooksWindowTest, ThePricePaidFloatsUpReadableOverTheSky) {
 }
 
 TEST_F(GarageLooksWindowTest, TheRaceButtonLooksPlainlyDisabledUntilTheCarIsComplete) {
+    // Money for a part: a garage that can still buy keeps the button closed until the car is complete.
+    App().Saves().SaveInt("Balance_Money", 1000);
     OpenGarage(false);
     Engine::ImageBlock* race = Image("RaceButton");
     ASSERT_NE(race, nullptr);
