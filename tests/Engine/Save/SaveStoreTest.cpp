@@ -750,7 +750,8 @@ TEST_F(SaveStoreTest, KeysNamedLikeTheStoresOwnFilesAreNotWritten) {
     SaveStore store(Folder);
     ASSERT_EQ(store.Open().Status, SaveStore::OpenStatus::Opened);
     const std::string lockBefore = ReadBytes(Folder / ".merge-racer.lock");
-    for (const std::string& key : {std::string(".merge-racer.lock"), Engine::SaveFiles::TempFileName(5)}) {
+    for (const std::string& key : {std::string(".merge-racer.lock"), std::string(".merge-racer.journal"),
+                                   Engine::SaveFiles::TempFileName(5)}) {
         SCOPED_TRACE(key);
         store.SaveInt(key, 1);
         EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: " + key + ": the name of one of the store's own files"));
