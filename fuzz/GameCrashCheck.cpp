@@ -156,7 +156,10 @@ int Check(const fs::path& folder, const std::string& referenceFile, bool restart
     const TestSupport::SavedGame game = TestSupport::ReadSavedGame(folder, true);
     std::vector<std::string> faults;
     for (const std::string& complaint : game.Complaints) faults.push_back("does not load cleanly: " + complaint);
-    for (const std::string& fault : TestSupport::PartFaults(game, FirstTierSpawns())) faults.push_back(fault);
+    // The merge tutorial's own parts are the tutorial's to save; say when it is under way.
+    const std::string tutorial =
+        game.RaceTutorialDone && !game.MergeTutorialDone ? " (the merge tutorial is under way)" : "";
+    for (const std::string& fault : TestSupport::PartFaults(game, FirstTierSpawns())) faults.push_back(fault + tutorial);
     const long long earned = Earned(game);
     const auto paid = earnedAt.find(game.Level);
     if (paid == earnedAt.end()) {
