@@ -6,12 +6,14 @@
 // Round n saves, in this order: TrialCount = n, TrialTable = a list of 100
 // part records (record i: level n + i, category (n + i) mod 3), TrialSlot =
 // one record (level n, category n mod 3), TrialNegative = -n, TrialFlag =
-// n is odd. A run continues from the round the folder holds.
+// n is odd. Odd rounds save key by key; even rounds save as one group, as a
+// frame of the game does. A run continues from the round the folder holds.
 //
 // Since every save replaces its file whole, a kill at any moment leaves each
 // key at the new round or the one before: the check requires every key to
 // load cleanly as the value of a round, the rounds to be the same or one less
-// along the write order, and, once the store is open, no file in the folder
+// along the write order, every key to hold the newest round when that round
+// was saved as a group, and, once the store is open, no file in the folder
 // but the keys' own (and the store's lock). Exit status 0 when all holds,
 // 1 with one line per fault otherwise, 2 on a usage error.
 #include <climits>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,8 @@ int Run(const std::filesystem::path& folder) {
     if (n < 1) n = 1;
     for (;; ++n) {
         if (n > INT_MAX - TABLE_SIZE) return 0;  // out of rounds
+        std::optional<Engine::SaveStore::Group> group;
+        if (n % 2 == 0) group.emplace(saves);
         saves.SaveInt(COUNT_KEY, n);
         saves.SaveList(TABLE_KEY, TableRecords(n));
         saves.SaveRecord(SLOT_KEY, SlotRecord(n));
@@ -140,6 +145,11 @@ int Check(const std::filesystem::path& folder) {
             }
             if (round < 0) {
                 faults.push_back(key + ": holds neither round " + std::to_string(previous) + " nor the one before");
+                break;
+            }
+            if (newest > 0 && newest % 2 == 0 && round != newest) {
+                faults.push_back(key + ": holds round " + std::to_string(round) + " of a group that saved round " +
+                                 std::to_string(newest));
                 break;
             }
             previous = round;

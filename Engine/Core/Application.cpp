@@ -550,6 +550,9 @@ void Application::ForEachRunning(std::vector<Handle<Component>>& stage, unsigned
 }
 
 void Application::Frame(float realDelta) {
+    // What the frame saves reaches the disk as one group when the frame ends
+    // (after its scene load): a player's action never lands half-saved.
+    SaveStore::Group saveGroup(*_saves);
     if (!(realDelta >= 0)) realDelta = 0;  // NaN or negative
     Time::State& t = Time::Current();
     // 1. time

@@ -52,6 +52,8 @@ enum class FrameStage {
 //  8. the Render stage;
 //  9. routines waiting for the end of the frame;
 // 10. deferred destruction, then a pending scene load.
+// The save store collects what the frame saves and commits it as one group
+// when the frame ends; outside a frame every save is committed at once.
 // Lifecycle of a component: creation handler when its object is first active
 // in the hierarchy (and alive: a builder has finished composing it), then the
 // enabled handler whenever it becomes active, the disabled handler whenever it

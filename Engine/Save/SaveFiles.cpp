@@ -40,7 +40,8 @@ bool WriteAll(int fd, std::string_view content, int& error) {
     return true;
 }
 
-// Empty when `folder` is (now) a folder, else the reason.
+}  // namespace
+
 std::string PrepareFolder(const fs::path& folder) {
     std::error_code error;
     const fs::file_status status = fs::status(folder, error);
@@ -53,6 +54,8 @@ std::string PrepareFolder(const fs::path& folder) {
     }
     return std::string();
 }
+
+namespace {
 
 class Descriptor {
 public:
@@ -100,7 +103,9 @@ bool IsTempFileName(std::string_view name) {
     return digits.find_first_not_of(HEX_DIGITS) == std::string_view::npos;
 }
 
-bool IsReservedName(std::string_view name) { return name == LOCK_FILE_NAME || IsTempFileName(name); }
+bool IsReservedName(std::string_view name) {
+    return name == LOCK_FILE_NAME || name == JOURNAL_FILE_NAME || IsTempFileName(name);
+}
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
 
@@ -123,12 +128,7 @@ int CreateTempFile(const fs::path& folder, const RandomSource& random, fs::path&
     return -1;
 }
 
-std::string WriteAtomically(const fs::path& folder, const std::string& name, std::string_view content,
-                            const RandomSource& random) {
-    if (std::string reason = PrepareFolder(folder); !reason.empty()) {
-        return reason;
-    }
-    fs::path temp;
+std::string WriteTempFile(const fs::path& folder, std::string_view content, const RandomSource& random, fs::path& temp) {
     std::string reason;
     const int fd = CreateTempFile(folder, random, temp, reason);
     if (fd < 0) {
@@ -143,18 +143,45 @@ std::string WriteAtomically(const fs::path& folder, const std::string& name, std
     if (::close(fd) != 0 && reason.empty()) {
         reason = "cannot flush a temporary file: " + ErrorText(errno);
     }
-    if (reason.empty()) {
-        const fs::path target = folder / name;
-        if (::rename(temp.c_str(), target.c_str()) != 0) {
-            reason = "cannot replace the file: " + ErrorText(errno);
-        }
-    }
     if (!reason.empty()) {
         ::unlink(temp.c_str());
     }
+    return reason;
+}
+
+std::string SyncFolder(const fs::path& folder) {
+    int fd = -1;
+    do {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return "cannot flush the data folder: " + ErrorText(errno);
+    }
+    const Descriptor folderFd(fd);
+    if (::fsync(folderFd.Get()) != 0 && errno != EINVAL) {
+        return "cannot flush the data folder: " + ErrorText(errno);
+    }
+    return std::string();
+}
+
+std::string WriteAtomically(const fs::path& folder, const std::string& name, std::string_view content,
+                            const RandomSource& random) {
+    if (std::string reason = PrepareFolder(folder); !reason.empty()) {
+        return reason;
+    }
+    fs::path temp;
+    if (std::string reason = WriteTempFile(folder, content, random, temp); !reason.empty()) {
+        return reason;
+    }
+    const fs::path target = folder / name;
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const std::string reason = "cannot replace the file: " + ErrorText(errno);
+        ::unlink(temp.c_str());
+        return reason;
+    }
     // The rename is atomic: after a crash the key holds either the old or the
     // new content, never a mix, so the folder itself is not synced.
-    return reason;
+    return std::string();
 }
 
 ReadResult ReadFile(const fs::path& path, std::string& out) {
@@ -261,8 +288,25 @@ FolderLock::Status FolderLock::Acquire(const fs::path& folder, std::string& reas
         reason = "cannot lock the folder: " + ErrorText(error);
         return Status::Failed;
     }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        _device = static_cast<std::uintmax_t>(info.st_dev);
+        _inode = static_cast<std::uintmax_t>(info.st_ino);
+    }
     _fd = fd;
     return Status::Locked;
+}
+
+bool FolderLock::Guards(const fs::path& folder) const {
+    if (_fd < 0) {
+        return false;
+    }
+    const fs::path lockPath = folder / std::string(LOCK_FILE_NAME);
+    struct stat info {};
+    if (::lstat(lockPath.c_str(), &info) != 0) {
+        return false;
+    }
+    return static_cast<std::uintmax_t>(info.st_dev) == _device && static_cast<std::uintmax_t>(info.st_ino) == _inode;
 }
 
 void FolderLock::Release() {

@@ -12,8 +12,10 @@ namespace Engine::SaveFiles {
 
 // The store's own files in a data folder. No save key may take these names.
 //   lock file        .merge-racer.lock
+//   journal          .merge-racer.journal   (names the files of a group being committed)
 //   temporary file   .merge-racer-<16 lowercase hex digits>.tmp
 inline constexpr std::string_view LOCK_FILE_NAME = ".merge-racer.lock";
+inline constexpr std::string_view JOURNAL_FILE_NAME = ".merge-racer.journal";
 inline constexpr std::string_view TEMP_PREFIX = ".merge-racer-";
 inline constexpr std::string_view TEMP_SUFFIX = ".tmp";
 inline constexpr std::size_t TEMP_RANDOM_DIGITS = 16;
@@ -29,7 +31,7 @@ std::uint64_t SystemRandom();
 
 std::string TempFileName(std::uint64_t random);
 bool IsTempFileName(std::string_view name);
-// The lock file's name or a temporary file's.
+// The lock file's name, the journal's or a temporary file's.
 bool IsReservedName(std::string_view name);
 
 // The system's text for an errno value, e.g. "Permission denied".
@@ -40,6 +42,18 @@ std::string ErrorText(int error);
 // open descriptor and sets `path`, or returns -1 and sets `reason`.
 int CreateTempFile(const std::filesystem::path& folder, const RandomSource& random, std::filesystem::path& path,
                    std::string& reason);
+
+// Empty when `folder` is (now) a folder, creating it when missing; else the reason.
+std::string PrepareFolder(const std::filesystem::path& folder);
+
+// Writes `content` to a fresh temporary file in `folder`, flushes it to disk
+// and closes it. Returns "" and sets `temp`, or the reason (no file is left).
+std::string WriteTempFile(const std::filesystem::path& folder, std::string_view content, const RandomSource& random,
+                          std::filesystem::path& temp);
+
+// Flushes the folder's own entries (creations, renames, removals) to disk.
+// Returns "" or the reason.
+std::string SyncFolder(const std::filesystem::path& folder);
 
 // Writes `content` to a temporary file in `folder` (created when missing),
 // flushes it and renames it over folder / name. Returns "" on success, else
@@ -82,9 +96,15 @@ public:
     Status Acquire(const std::filesystem::path& folder, std::string& reason);
     void Release();
     bool Held() const { return _fd >= 0; }
+    // True while the lock is held and `folder`'s lock file is still the file
+    // it was taken on (false once the folder or its lock file was removed or
+    // replaced under the running game).
+    bool Guards(const std::filesystem::path& folder) const;
 
 private:
     int _fd = -1;
+    std::uintmax_t _device = 0;
+    std::uintmax_t _inode = 0;
 };
 
 }  // namespace Engine::SaveFiles

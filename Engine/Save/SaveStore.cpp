@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Save/SaveGroup.h"
 
 namespace Engine {
 namespace {
@@ -65,6 +67,8 @@ std::string EnvironmentValue(const char* name) {
 
 SaveStore::SaveStore(std::filesystem::path folder) : _folder(std::move(folder)) {}
 
+SaveStore::~SaveStore() { Commit(); }
+
 const SaveStore::OpenResult& SaveStore::Open() {
     if (_open.Status != OpenStatus::NotOpened) {
         return _open;
@@ -75,8 +79,11 @@ const SaveStore::OpenResult& SaveStore::Open() {
         case SaveFiles::FolderLock::Status::InUse: _open = {OpenStatus::InUse, reason}; return _open;
         case SaveFiles::FolderLock::Status::Failed: _open = {OpenStatus::Failed, reason}; return _open;
     }
-    // Only the holder of the lock may clear temporary files: another game's
-    // could still be in the middle of a write.
+    // Only the holder of the lock may finish a group or clear temporary
+    // files: another game's could still be in the middle of a write.
+    if (SaveGroup::Recover(_folder) == SaveGroup::Recovery::Finished) {
+        Log::Info("Save group finished after an interrupted commit");
+    }
     SaveFiles::RemoveLeftovers(_folder);
     fs::path probe;
     const int fd = SaveFiles::CreateTempFile(_folder, SaveFiles::SystemRandom, probe, reason);
@@ -153,6 +160,9 @@ bool SaveStore::HasKey(const std::string& key) const {
     if (!CheckKey(key)) {
         return false;
     }
+    if (const auto it = _pending.find(key); it != _pending.end()) {
+        return it->second.has_value();
+    }
     std::error_code error;
     return fs::is_regular_file(_folder / key, error);
 }
@@ -199,6 +209,8 @@ void SaveStore::DeleteKey(const std::string& key) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (!fs::exists(status)) {
+        // Nothing on disk: only a collected save to forget.
+        _pending.erase(key);
         return;
     }
     if (SaveFiles::IsReservedName(key)) {
@@ -207,26 +219,90 @@ void SaveStore::DeleteKey(const std::string& key) {
     }
     if (fs::is_directory(status)) {
         Log::Error(Message(TEXT_DELETE_FAILED, key, SaveFiles::ErrorText(EISDIR)));
-    } else if (!fs::remove(path, error) && error) {
-        Log::Error(Message(TEXT_DELETE_FAILED, key, error.message()));
+        return;
     }
+    Stage(key, std::nullopt);
 }
 
 void SaveStore::DeleteAll() {
+    // Collected saves of keys that are not on disk are simply forgotten.
+    _pending.clear();
     std::error_code error;
     fs::directory_iterator it(_folder, error);
-    if (error) {
+    if (!error) {
+        for (const fs::directory_entry& entry : it) {
+            std::error_code entryError;
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file(entryError) || SaveFiles::IsReservedName(name) || !IsValidKey(name)) {
+                continue;
+            }
+            _pending[name] = std::nullopt;
+        }
+    }
+    if (!InGroup()) {
+        Commit();
+    }
+}
+
+void SaveStore::BeginGroup() { ++_groupDepth; }
+
+void SaveStore::EndGroup() {
+    if (_groupDepth > 0 && --_groupDepth == 0) {
+        Commit();
+    }
+}
+
+std::string SaveStore::GuardFolder() {
+    if (_open.Status != OpenStatus::Opened || _lock.Guards(_folder)) {
+        return std::string();
+    }
+    // The folder (or its lock file) went away under the running game: take
+    // the lock of the folder as it is now before writing into it, so that no
+    // second game can open it meanwhile and clear this game's files.
+    std::string reason;
+    switch (_lock.Acquire(_folder, reason)) {
+        case SaveFiles::FolderLock::Status::Locked: return std::string();
+        case SaveFiles::FolderLock::Status::InUse: return "the data folder is in use by another running game";
+        case SaveFiles::FolderLock::Status::Failed: return reason;
+    }
+    return reason;
+}
+
+void SaveStore::Commit() {
+    if (_pending.empty()) {
         return;
     }
-    for (const fs::directory_entry& entry : it) {
-        std::error_code entryError;
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(entryError) || name == SaveFiles::LOCK_FILE_NAME) {
-            continue;
+    std::vector<SaveGroup::Change> changes;
+    changes.reserve(_pending.size());
+    for (auto& [key, content] : _pending) {
+        changes.push_back({key, std::move(content)});
+    }
+    _pending.clear();
+    const auto failedText = [](const SaveGroup::Change& change) {
+        return change.Content ? TEXT_WRITE_FAILED : TEXT_DELETE_FAILED;
+    };
+    SaveGroup::CommitResult result;
+    result.Reason = GuardFolder();
+    if (result.Reason.empty()) {
+        result = SaveGroup::Commit(_folder, changes, SaveFiles::SystemRandom, _folderDirty);
+    }
+    if (!result.Reason.empty()) {
+        for (const SaveGroup::Change& change : changes) {
+            Log::Error(Message(failedText(change), change.Key, result.Reason));
         }
-        if (!fs::remove(entry.path(), entryError) && entryError) {
-            Log::Error(Message(TEXT_DELETE_FAILED, name, entryError.message()));
-        }
+        return;
+    }
+    for (const auto& [key, reason] : result.Failed) {
+        const auto it = std::find_if(changes.begin(), changes.end(),
+                                     [&key = key](const SaveGroup::Change& change) { return change.Key == key; });
+        Log::Error(Message(it != changes.end() ? failedText(*it) : TEXT_WRITE_FAILED, key, reason));
+    }
+}
+
+void SaveStore::Stage(const std::string& key, std::optional<std::string> content) {
+    _pending[key] = std::move(content);
+    if (!InGroup()) {
+        Commit();
     }
 }
 
@@ -234,9 +310,19 @@ SaveStore::ReadOutcome SaveStore::ReadText(const std::string& key, std::string& 
     if (!CheckKey(key)) {
         return ReadOutcome::Refused;
     }
-    const SaveFiles::ReadResult read = SaveFiles::ReadFile(_folder / key, text);
+    SaveFiles::ReadResult read;
+    if (const auto it = _pending.find(key); it != _pending.end()) {
+        // Saved (or deleted) earlier in the open group.
+        if (it->second) {
+            text = *it->second;
+            read.Status = SaveFiles::ReadStatus::Read;
+        }
+    } else {
+        read = SaveFiles::ReadFile(_folder / key, text);
+    }
     if (read.Status == SaveFiles::ReadStatus::Missing) {
-        Log::Warning(Message(TEXT_NOT_FOUND, key));
+        // A fresh folder has no keys: this is no fault.
+        Log::Info(Message(TEXT_NOT_FOUND, key));
         return ReadOutcome::Missing;
     }
     if (read.Status == SaveFiles::ReadStatus::Unreadable) {
@@ -254,7 +340,10 @@ SaveStore::ReadOutcome SaveStore::ReadDocument(const std::string& key, nlohmann:
     if (const ReadOutcome outcome = ReadText(key, text); outcome != ReadOutcome::Read) {
         return outcome;
     }
-    out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    // The parser takes a NUL byte for the end of the text: a value followed by
+    // one would read as if nothing followed it.
+    out = text.find('\0') == std::string::npos ? nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false)
+                                                : nlohmann::json(nlohmann::json::value_t::discarded);
     if (out.is_discarded()) {
         ReportUnreadable(key, NOT_JSON);
         return ReadOutcome::Unreadable;
@@ -278,9 +367,7 @@ void SaveStore::WriteDocument(const std::string& key, const nlohmann::ordered_js
         Log::Error(Message(TEXT_WRITE_FAILED, key, "text that is not valid UTF-8"));
         return;
     }
-    if (const std::string reason = SaveFiles::WriteAtomically(_folder, key, content); !reason.empty()) {
-        Log::Error(Message(TEXT_WRITE_FAILED, key, reason));
-    }
+    Stage(key, std::move(content));
 }
 
 void SaveStore::ReportUnreadable(const std::string& key, std::string_view reason) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,14 @@ namespace Engine {
 //   The running game calls Open() once: it creates the folder, takes an
 //   exclusive lock on its lock file ".merge-racer.lock" (held until the store
 //   is destroyed; a second store on the folder, in this process or another,
-//   gets InUse and touches nothing), removes the temporary files that writes
-//   cut short by a crash left behind, and checks that a file can be created in
-//   the folder. A store that is never opened reads and writes all the same.
+//   gets InUse and touches nothing), finishes or discards a group that a crash
+//   cut short (see Groups), removes the temporary files that writes cut short
+//   left behind, and checks that a file can be created in the folder. A store
+//   that is never opened reads and writes all the same. When the folder of an
+//   open store disappears or is replaced under the running game, the next
+//   write creates it again and takes its lock again; when another game holds
+//   it by then, the write fails with "the data folder is in use by another
+//   running game".
 //
 // Writes are atomic: the content goes to a temporary file in the same folder,
 //   created exclusively under a fresh random name ".merge-racer-<16 hex
@@ -42,8 +48,21 @@ namespace Engine {
 //   text is not valid UTF-8 fails the same way, before any file is touched,
 //   and so does a key that takes the name of the store's own files.
 //
+// Groups
+//   Between BeginGroup and EndGroup (the application opens one around every
+//   frame) saves and deletions are collected and committed together when the
+//   outermost group ends: after a crash at any moment every key reads as it
+//   was before the group or as the group left it (through the journal
+//   ".merge-racer.journal", Engine/Save/SaveGroup.h). Within the group, HasKey
+//   and the loads see the collected saves and deletions; a key saved several
+//   times is written once. Outside a group every save and deletion is
+//   committed at once. What is still collected when the store is destroyed is
+//   committed then. A group that cannot be committed changes nothing on disk
+//   and logs "Save write failed" (or "Save delete failed") for each of its keys.
+//
 // Loading reads the file once (at most 8 MiB) and parses it once:
-//   - missing file: the caller's default, warning "Save key not found: <key>";
+//   - missing file: the caller's default, logged as information (a fresh
+//     folder has no keys yet) with the text "Save key not found: <key>";
 //   - a file that exists but cannot be read (a permission error, a folder or
 //     something other than a file in its place, larger than 8 MiB) or
 //     unreadable content (not JSON, truncated, empty, another JSON type, an
@@ -51,6 +70,8 @@ namespace Engine {
 //     its reader rejects, a list with any unreadable element): a flag reads as
 //     false, an integer as 0, a record or a list as the caller's default, with
 //     the warning "Save data unreadable: <key>: <reason>";
+//   - a file holds exactly one value: JSON's own whitespace may follow it,
+//     anything else (a NUL byte, a second value) makes it unreadable;
 //   - a file without the byte-order mark is read like one with it.
 //
 // Keys
@@ -91,6 +112,8 @@ public:
     };
 
     explicit SaveStore(std::filesystem::path folder);
+    // Commits what is still collected.
+    ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
@@ -193,6 +216,13 @@ public:
         if (ReadText(key, text) != ReadOutcome::Read) {
             return {};
         }
+        // The text breaks off at a NUL byte (the parser would stop there
+        // quietly).
+        const std::size_t nul = text.find('\0');
+        const bool cutShort = nul != std::string::npos;
+        if (cutShort) {
+            text.resize(nul);
+        }
         std::vector<T> records;
         bool topIsArray = false;
         bool everyElementRead = true;
@@ -219,7 +249,7 @@ public:
             return false;  // the element itself is not kept in the parsed result
         };
         const nlohmann::json whole = nlohmann::json::parse(text, onEvent, /*allow_exceptions=*/false);
-        if (whole.is_discarded()) {
+        if (whole.is_discarded() || cutShort) {
             ReportUnreadable(key, NOT_JSON);
         } else if (!topIsArray || !everyElementRead) {
             ReportUnreadable(key, NOT_A_LIST);
@@ -230,8 +260,27 @@ public:
     // Removes the key's file; a missing file is no error.
     void DeleteKey(const std::string& key);
     // Removes every regular file directly in the folder (sub-folders and the
-    // lock file stay).
+    // store's own files stay), and whatever the open group has collected.
     void DeleteAll();
+
+    // Groups (nested groups join the outermost one).
+    void BeginGroup();
+    void EndGroup();
+    bool InGroup() const { return _groupDepth > 0; }
+    // Commits what is collected now, inside a group or not.
+    void Commit();
+
+    // Opens a group for its lifetime.
+    class Group {
+    public:
+        explicit Group(SaveStore& store) : _store(store) { _store.BeginGroup(); }
+        ~Group() { _store.EndGroup(); }
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+    private:
+        SaveStore& _store;
+    };
 
 private:
     enum class ReadOutcome { Read, Missing, Unreadable, Refused };
@@ -246,6 +295,12 @@ private:
     // ReadText, then parses the JSON.
     ReadOutcome ReadDocument(const std::string& key, nlohmann::json& out) const;
     void WriteDocument(const std::string& key, const nlohmann::ordered_json& document);
+    // Collects the change (content, or the key's removal when empty) and
+    // commits it at once outside a group.
+    void Stage(const std::string& key, std::optional<std::string> content);
+    // Empty when the folder may be written (taking its lock again when the
+    // open store lost it), else the reason.
+    std::string GuardFolder();
     void ReportUnreadable(const std::string& key, std::string_view reason) const;
     // Logs the refusal when the key is invalid.
     bool CheckKey(std::string_view key) const;
@@ -265,6 +320,10 @@ private:
     std::filesystem::path _folder;
     SaveFiles::FolderLock _lock;
     OpenResult _open;
+    // The collected changes by key: the new file content, or nullopt for a removal.
+    std::map<std::string, std::optional<std::string>> _pending;
+    int _groupDepth = 0;
+    bool _folderDirty = false;
 };
 
 }  // namespace Engine

@@ -43,6 +43,7 @@ void BalanceManager::SetCurrentBalance(int amount) { State().Balance = amount; }
 
 void BalanceManager::SetBalance(int amount) {
     State().Balance = amount;
+    SaveBalance();
     Notify();
 }
 
@@ -52,6 +53,7 @@ void BalanceManager::AddToBalance(std::int64_t amount) {
     constexpr std::int64_t LIMIT = std::int64_t{1} << 40;
     const std::int64_t bounded = amount > LIMIT ? LIMIT : (amount < -LIMIT ? -LIMIT : amount);
     state.Balance = Engine::Math::SaturateToInt(static_cast<long long>(state.Balance) + bounded);
+    SaveBalance();
     Notify();
 }
 
@@ -60,9 +62,18 @@ bool BalanceManager::CanAfford(std::int64_t price) {
     return State().Balance >= price;
 }
 
-void BalanceManager::LoadBalance() { SetBalance(Engine::Saves().LoadInt(BALANCE_SAVE_KEY, 0)); }
+void BalanceManager::LoadBalance() {
+    // Loading is no change to save.
+    State().Balance = Engine::Saves().LoadInt(BALANCE_SAVE_KEY, 0);
+    Notify();
+}
 
-void BalanceManager::SaveBalance() { Engine::Saves().SaveInt(BALANCE_SAVE_KEY, State().Balance); }
+void BalanceManager::SaveBalance() {
+    // The balance is saved with the change that made it (in the same frame's
+    // group as the purchase's part and buy count, or a race's level), not only
+    // when the scene closes. Without a running application there is no store.
+    if (Engine::Application::HasCurrent()) Engine::Saves().SaveInt(BALANCE_SAVE_KEY, State().Balance);
+}
 
 void BalanceManager::OnCreate() { LoadBalance(); }
 

@@ -8,8 +8,10 @@ namespace Vostrel::Scripts::Manager {
 
 // The one money balance of the application. The balance and its change list
 // are static (per application start, kept across scene loads); a scene's
-// BalanceManager component loads the balance when it is created and saves it
-// when it is disabled, when the application loses focus and when it quits.
+// BalanceManager component loads the balance when it is created. Every change
+// is saved at once (the save store commits it with the rest of the frame's
+// saves), and the balance is saved again when a manager is disabled, when the
+// application loses focus and when it quits.
 //
 // Arithmetic on the balance is done in 64 bits and saturates at the ends of
 // the 32-bit range. A price of 2147483647 (shown as "MAX") is never
@@ -27,13 +29,13 @@ public:
 
     // The balance; 0 before the first load. May be negative.
     static int CurrentBalance();
-    // Stores the balance without telling anyone.
+    // Stores the balance without telling anyone and without saving it.
     static void SetCurrentBalance(int amount);
 
-    // Stores the amount and tells OnBalanceChange.
+    // Stores and saves the amount and tells OnBalanceChange.
     static void SetBalance(int amount);
     // Adds the amount (negative amounts spend; no lower bound other than the
-    // 32-bit range) and tells OnBalanceChange.
+    // 32-bit range), saves the balance and tells OnBalanceChange.
     static void AddToBalance(std::int64_t amount);
     // True when the balance is at least the price (never for 2147483647).
     static bool CanAfford(std::int64_t price);
@@ -41,7 +43,8 @@ public:
     // Loads the saved balance (0 when there is none, with the save store's
     // warning, or when it is unreadable) and tells OnBalanceChange.
     static void LoadBalance();
-    // Writes the balance under BALANCE_SAVE_KEY.
+    // Writes the balance under BALANCE_SAVE_KEY (nothing without a running
+    // application).
     static void SaveBalance();
 
 protected:

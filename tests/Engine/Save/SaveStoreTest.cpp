@@ -272,7 +272,7 @@ TEST_F(SaveStoreTest, SavingReplacesTheWholeFile) {
     EXPECT_THAT(EntriesIn(Folder), ElementsAre("Key"));
 }
 
-TEST_F(SaveStoreTest, MissingKeyGivesTheCallersDefaultWithAWarning) {
+TEST_F(SaveStoreTest, MissingKeyGivesTheCallersDefaultAndIsNoWarning) {
     SaveStore store(Folder);
     const PartRecord defaultRecord{PartCategory::Engine, 9};
     const std::vector<PartRecord> defaultList = {{PartCategory::Wheel, 2}};
@@ -282,8 +282,9 @@ TEST_F(SaveStoreTest, MissingKeyGivesTheCallersDefaultWithAWarning) {
     EXPECT_EQ(store.LoadInt("Absent", 42), 42);
     EXPECT_EQ(store.LoadRecord("Absent", defaultRecord), defaultRecord);
     EXPECT_EQ(store.LoadList("Absent", defaultList), defaultList);
-    EXPECT_THAT(TakeLog(), ElementsAre("warning: Save key not found: Absent", "warning: Save key not found: Absent",
-                                       "warning: Save key not found: Absent", "warning: Save key not found: Absent"));
+    // A fresh folder has no keys: information, not a warning.
+    EXPECT_THAT(TakeLog(), ElementsAre("info: Save key not found: Absent", "info: Save key not found: Absent",
+                                       "info: Save key not found: Absent", "info: Save key not found: Absent"));
     // Loading creates nothing.
     EXPECT_FALSE(fs::exists(Folder));
 }
@@ -391,6 +392,45 @@ TEST_F(SaveStoreTest, TextThatIsNotJsonIsUnreadableForEveryKind) {
     }
 }
 
+TEST_F(SaveStoreTest, AFileIsExactlyOneValueWithOnlyJsonWhitespaceAfterIt) {
+    struct Row {
+        const char* Name;
+        std::string Content;
+        bool Readable;
+    };
+    const std::vector<Row> rows = {
+        {"number, NUL, number", BOM + std::string("97\0 0", 5), false},
+        {"number, NUL", BOM + std::string("97\0", 3), false},
+        {"NUL inside the digits", BOM + std::string("9\0" "7", 3), false},
+        {"two numbers", BOM + "97 0", false},
+        {"a control character after it", BOM + "97\x01", false},
+        {"newline after it", BOM + "97\n", true},
+        {"JSON whitespace around it", BOM + " \t97 \r\n", true},
+    };
+    SaveStore store(Folder);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        WriteBytes(Folder / "Coins", row.Content);
+        EXPECT_EQ(store.LoadInt("Coins", 5), row.Readable ? 97 : 0);
+        const std::vector<std::string> unreadable = {"warning: Save data unreadable: Coins: not valid JSON"};
+        EXPECT_EQ(TakeLog(), row.Readable ? std::vector<std::string>{} : unreadable);
+    }
+    // Flags, records and lists alike.
+    const std::vector<std::pair<const char*, std::string>> others = {
+        {"flag", BOM + std::string("true\0false", 10)},
+        {"record", BOM + std::string(R"({"Level":3})" "\0", 12)},
+        {"list", BOM + std::string(R"([{"Level":3}])" "\0" "x", 15)},
+    };
+    for (const auto& [name, content] : others) {
+        SCOPED_TRACE(name);
+        WriteBytes(Folder / "Key", content);
+        EXPECT_FALSE(store.LoadBool("Key", true));
+        EXPECT_EQ(store.LoadRecord("Key", PartRecord{PartCategory::Wheel, 8}), (PartRecord{PartCategory::Wheel, 8}));
+        EXPECT_THAT(store.LoadList("Key", std::vector<PartRecord>{}), IsEmpty());
+        EXPECT_EQ(TakeLog(), std::vector<std::string>(3, "warning: Save data unreadable: Key: not valid JSON"));
+    }
+}
+
 TEST_F(SaveStoreTest, ReadableListKeepsWhatReadsOfADamagedList) {
     using L = std::vector<PartRecord>;
     struct Row {
@@ -411,6 +451,10 @@ TEST_F(SaveStoreTest, ReadableListKeepsWhatReadsOfADamagedList) {
          L{{PartCategory::Engine, 1}}, {0, 2, 3}, {unreadable + "not a list of readable records"}},
         {"an object", BOM + R"({"Category":"Wheel","Level":2})", L{}, {}, {unreadable + "not a list of readable records"}},
         {"not json", "hello", L{}, {}, {unreadable + "not valid JSON"}},
+        {"whole list, then a NUL byte and more", BOM + R"([{"Level":2}])" + std::string("\0[]", 3),
+         L{{PartCategory::Body, 2}}, {}, {unreadable + "not valid JSON"}},
+        {"broken off by a NUL byte", BOM + R"([{"Level":2},{"Level":3})" + std::string("\0]", 2),
+         L{{PartCategory::Body, 2}, {PartCategory::Body, 3}}, {}, {unreadable + "not valid JSON"}},
         {"too large", "[" + std::string(8 * 1024 * 1024, ' ') + "]", L{}, {}, {unreadable + "larger than 8 MiB"}},
     };
     SaveStore store(Folder);
@@ -425,7 +469,7 @@ TEST_F(SaveStoreTest, ReadableListKeepsWhatReadsOfADamagedList) {
     }
     fs::remove(Folder / "List");
     EXPECT_THAT(store.LoadReadableList<PartRecord>("List", [](int) {}), IsEmpty());
-    EXPECT_THAT(TakeLog(), ElementsAre("warning: Save key not found: List"));
+    EXPECT_THAT(TakeLog(), ElementsAre("info: Save key not found: List"));
 }
 
 TEST_F(SaveStoreTest, ReaderThatThrowsCountsAsUnreadable) {
@@ -527,7 +571,7 @@ TEST_F(SaveStoreTest, FileInPlaceOfTheFolderFailsCleanly) {
     EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: Flag: the data folder's path is not a folder"));
     EXPECT_EQ(ReadBytes(Folder), "not a folder");
     EXPECT_TRUE(store.LoadBool("Flag", true));
-    EXPECT_THAT(TakeLog(), ElementsAre("warning: Save key not found: Flag"));
+    EXPECT_THAT(TakeLog(), ElementsAre("info: Save key not found: Flag"));
 }
 
 TEST_F(SaveStoreTest, FailedWriteKeepsTheOldFile) {
@@ -706,7 +750,8 @@ TEST_F(SaveStoreTest, KeysNamedLikeTheStoresOwnFilesAreNotWritten) {
     SaveStore store(Folder);
     ASSERT_EQ(store.Open().Status, SaveStore::OpenStatus::Opened);
     const std::string lockBefore = ReadBytes(Folder / ".merge-racer.lock");
-    for (const std::string& key : {std::string(".merge-racer.lock"), Engine::SaveFiles::TempFileName(5)}) {
+    for (const std::string& key : {std::string(".merge-racer.lock"), std::string(".merge-racer.journal"),
+                                   Engine::SaveFiles::TempFileName(5)}) {
         SCOPED_TRACE(key);
         store.SaveInt(key, 1);
         EXPECT_THAT(TakeLog(), ElementsAre("error: Save write failed: " + key + ": the name of one of the store's own files"));

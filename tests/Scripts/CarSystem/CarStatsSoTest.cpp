@@ -98,7 +98,7 @@ TEST_F(CarStatsSoTest, FreshInstallGivesTheClampedBaseStats) {
     EXPECT_EQ(LevelNotes, 3);
     ExpectStats(50 - 0.1f * 10, 10, 2);
     for (const char* key : {"Body_Level_", "Wheel_Level_", "Engine_Level_"}) {
-        EXPECT_TRUE(Logs().Has(LogLevel::Warning, std::string("Save key not found: ") + key)) << key;
+        EXPECT_TRUE(Logs().Has(LogLevel::Info, std::string("Save key not found: ") + key)) << key;
     }
 }
 

@@ -9,7 +9,9 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Pool/ObjectPool.h"
 #include "Engine/Render/ParticleSystem.h"
+#include "Engine/Save/SaveStore.h"
 #include "GarageFixture.h"
+#include "Scripts/PhysicsMergeSystem/MergableObjectSaveData.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
 
 namespace GarageTest {
@@ -183,16 +185,19 @@ TEST_F(GaragePlay, HoveringWithAnotherLevelOfTheCategorySwapsAtOnce) {
     ASSERT_EQ(G.Slot(BODY)->CurrentObject(), old);
 
     MergableObject* newer = PlacePart(BODY, 2, {-1.0f, 0, -1.0f});
-    std::vector<std::string> saves;
-    G.Slot(BODY)->OnObjectChanged.Add([&] { saves.push_back(Saved("Body_Level_")); });
+    // What the slot has saved at each change (the store shows the frame's saves before they reach the disk).
+    std::vector<int> saves;
+    G.Slot(BODY)->OnObjectChanged.Add([&] {
+        saves.push_back(Engine::Saves().LoadRecord("Body_Level_", PhysicsMergeSystem::MergableObjectSaveData{}).Level);
+    });
     Pointer->Press(TestSupport::PartTop(*newer, Options));
     // No release: the hover over the car swaps.
     Pointer->MoveTo(TestSupport::CarModelTop(Options, ENGINE), 12);
 
     EXPECT_EQ(G.Slot(BODY)->CurrentObject(), newer);
     EXPECT_FALSE(newer->IsDragging());
-    EXPECT_EQ(saves, (std::vector<std::string>{"{\"Category\":\"Body\",\"Level\":-1}",
-                                               "{\"Category\":\"Body\",\"Level\":2}"}));
+    EXPECT_EQ(saves, (std::vector<int>{-1, 2}));
+    EXPECT_EQ(Saved("Body_Level_"), "{\"Category\":\"Body\",\"Level\":2}");
     const auto table = TestSupport::TableParts(Assets);
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0], old);

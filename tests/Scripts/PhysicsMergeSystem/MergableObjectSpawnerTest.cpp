@@ -30,7 +30,7 @@ TEST_F(SpawnerTest, WithNoSavedDataTheFirstTierIsCurrentAndTheTableStartsEmpty) 
     EXPECT_EQ(G.Buyer->GetCost(), 100);
     EXPECT_TRUE(TestSupport::TableParts(Assets).empty());
     int missing = 0;
-    for (const std::string& w : Logs().Texts(Engine::LogLevel::Warning)) missing += w == "Save key not found: MergeAreaObjList";
+    for (const std::string& w : Logs().Texts(Engine::LogLevel::Info)) missing += w == "Save key not found: MergeAreaObjList";
     EXPECT_EQ(missing, 1);
 }
 

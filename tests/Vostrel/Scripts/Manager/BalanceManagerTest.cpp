@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -45,23 +46,31 @@ protected:
     }
 };
 
-TEST_F(BalanceManagerTest, MissingFileWarnsAndReadsZero) {
+TEST_F(BalanceManagerTest, MissingFileReadsZeroAndSavesNothing) {
     BalanceManager::SetCurrentBalance(77);
     int notified = 0;
     BalanceManager::OnBalanceChange().Add([&](bool) { ++notified; });
     LoadManagerScene();
     EXPECT_EQ(BalanceManager::CurrentBalance(), 0);
     EXPECT_EQ(notified, 1);
-    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save key not found: Balance_Money"));
+    // A fresh folder has no balance yet: no fault, so no warning.
+    EXPECT_TRUE(Logs().Has(LogLevel::Info, "Save key not found: Balance_Money"));
+    EXPECT_EQ(Logs().Count(LogLevel::Warning), 0);
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / KEY));
 }
 
 TEST_F(BalanceManagerTest, BalanceRoundTripsThroughTheSaveStore) {
     LoadManagerScene();
+    // Every change is saved as it is made, not only when the scene closes.
     BalanceManager::AddToBalance(1234);
+    EXPECT_EQ(SavedText(), "\xEF\xBB\xBF" "1234");
     BalanceManager::AddToBalance(-34);
-    EXPECT_FALSE(std::filesystem::exists(DataFolder() / KEY));  // not saved while the manager runs
+    EXPECT_EQ(SavedText(), "\xEF\xBB\xBF" "1200");
+    BalanceManager::SetBalance(1250);
+    EXPECT_EQ(SavedText(), "\xEF\xBB\xBF" "1250");
+    BalanceManager::SetCurrentBalance(1200);  // a direct write: not saved
 
-    App().LoadSceneNow(1);  // the manager is disabled with its scene
+    App().LoadSceneNow(1);  // the manager is disabled with its scene and saves
     EXPECT_EQ(SavedText(), "\xEF\xBB\xBF" "1200");
 
     RestartApp();
@@ -100,15 +109,37 @@ TEST_F(BalanceManagerTest, CorruptFilesReadZero) {
 
 TEST_F(BalanceManagerTest, FocusLossAndQuitSaveTheBalance) {
     LoadManagerScene();
-    BalanceManager::SetBalance(300);
+    // Direct writes are not saved, so only the focus loss and the quit save these.
+    BalanceManager::SetCurrentBalance(300);
     App().SetFocus(true);
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / KEY));
     App().SetFocus(false);
     EXPECT_EQ(SavedText(), "\xEF\xBB\xBF" "300");
 
-    BalanceManager::AddToBalance(45);
+    BalanceManager::SetCurrentBalance(345);
     App().Quit();
     EXPECT_EQ(SavedText(), "\xEF\xBB\xBF" "345");
+}
+
+TEST_F(BalanceManagerTest, AChangeInAFrameReachesTheDiskAtTheFramesEnd) {
+    struct Spender : Engine::Component {
+        int Amount = 0;
+        std::string SeenOnDisk = "unset";
+        std::function<std::string()> Read;
+        void OnFrame() override {
+            if (Amount == 0) return;
+            BalanceManager::AddToBalance(Amount);
+            Amount = 0;
+            SeenOnDisk = Read();  // the frame's saves are still collected
+        }
+    };
+    LoadManagerScene();
+    Spender* spender = App().ActiveScene()->CreateObject("Spender")->AddComponent<Spender>();
+    spender->Read = [this] { return SavedText(); };
+    spender->Amount = 250;
+    RunFrames(1);
+    EXPECT_EQ(spender->SeenOnDisk, "");
+    EXPECT_EQ(SavedText(), "\xEF\xBB\xBF" "250");
 }
 
 TEST_F(BalanceManagerTest, ChangesNotifyWithoutAnimationAndDirectWritesDoNot) {

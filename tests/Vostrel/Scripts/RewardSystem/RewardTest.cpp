@@ -88,7 +88,7 @@ TEST_F(RewardTest, OneTimeRewardRemembersItWasPaid) {
     auto* gift = MakeAsset<WelcomeGift>("Gift");
     gift->Load();
     EXPECT_FALSE(gift->IsPaidBefore());
-    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save key not found: WelcomeGift_isPaid"));
+    EXPECT_TRUE(Logs().Has(LogLevel::Info, "Save key not found: WelcomeGift_isPaid"));
     gift->Pay();
     gift->Pay();
     EXPECT_EQ(BalanceManager::CurrentBalance(), 1000);

@@ -18,7 +18,7 @@ TEST_F(SettingsPanelControllerTest, OnAFirstStartEveryRowShowsOnAndNothingIsWrit
     EXPECT_TRUE(Toggles[1]->IsOn());
     EXPECT_EQ(FlagWrites, std::vector<bool>{true});  // the asset is written and notifies before the first frame ends
     EXPECT_TRUE(Folder().empty());
-    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save key not found: Sound"));
+    EXPECT_TRUE(Logs().Has(LogLevel::Info, "Save key not found: Sound"));
 }
 
 TEST_F(SettingsPanelControllerTest, ARowBelowAnInactiveObjectIsLoadedAndShowsItsStateWhenEnabled) {

@@ -103,7 +103,7 @@ TEST_F(LoadingScreenTest, PicksTheGameSceneByTheSavedTutorialFlag) {
         EXPECT_EQ(ActiveIndex(), c.ExpectedScene);
         EXPECT_EQ(Builds[c.ExpectedScene], 1);
         if (!c.SavedFlag) {
-            EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Save key not found: IsRaceSceneTutorialComplete"));
+            EXPECT_TRUE(Logs().Has(LogLevel::Info, "Save key not found: IsRaceSceneTutorialComplete"));
         }
     }
 }

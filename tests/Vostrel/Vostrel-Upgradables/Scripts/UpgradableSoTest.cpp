@@ -140,9 +140,10 @@ TEST_F(UpgradableSoTest, LoadClampsToTheMaximumAndToLevelOne) {
         int Level;
         bool Maxed;
         const char* Warning;
+        LogLevel WarningLevel = LogLevel::Warning;
     };
     const std::vector<Case> cases = {
-        {nullptr, 1, false, "Save key not found: Speed_Level"},
+        {nullptr, 1, false, "Save key not found: Speed_Level", LogLevel::Info},
         {"\xEF\xBB\xBF" "12", 10, true, nullptr},
         {"\xEF\xBB\xBF" "10", 10, true, nullptr},
         {"\xEF\xBB\xBF" "9", 9, false, nullptr},
@@ -167,7 +168,7 @@ TEST_F(UpgradableSoTest, LoadClampsToTheMaximumAndToLevelOne) {
         EXPECT_EQ(upgrade->IsMaxedOut(), c.Maxed) << label;
         EXPECT_EQ(notified, 0) << label;
         if (c.Warning) {
-            EXPECT_TRUE(Logs().Has(LogLevel::Warning, c.Warning)) << label;
+            EXPECT_TRUE(Logs().Has(c.WarningLevel, c.Warning)) << label;
         }
     }
 }
