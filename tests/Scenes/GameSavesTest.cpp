@@ -26,7 +26,7 @@ using Vostrel::Scripts::Manager::BalanceManager;
 
 class GameSavesTest : public TestSupport::AppFixture {
 protected:
-    GameSavesTest() { Seed = 3; }  // the demo script's seed
+    GameSavesTest() { Seed = 17; }  // the demo script's seed
 
     // Plays the demo, calling `check` after every frame with what happened in it.
     void PlayDemo(const std::function<void(const std::vector<std::string>&)>& check) {
@@ -57,14 +57,8 @@ protected:
         // A garage loaded at this frame's end restores its table in its first frame.
         const bool garageRunning = scene == "Garage" && _lastScene == "Garage";
         _lastScene = scene;
-        // The merge tutorial keeps its parts out of the saved table list until it ends (its own
-        // save of the table is being mended elsewhere): its parts are not counted here.
-        const bool tutorialParts = Scenes->Garage.IsMergeTutorialActive->Value();
-        if (!tutorialParts) {
-            for (const std::string& fault :
-                 TestSupport::PartFaults(saved, Scenes->Garage.Options.Tiers.at(0).SpawnCount)) {
-                faults.push_back(fault);
-            }
+        for (const std::string& fault : TestSupport::PartFaults(saved, Scenes->Garage.Options.Tiers.at(0).SpawnCount)) {
+            faults.push_back(fault);
         }
         if (saved.Balance != BalanceManager::CurrentBalance()) {
             faults.push_back("saved balance " + std::to_string(saved.Balance) + ", the game's " +
@@ -84,7 +78,7 @@ protected:
             for (const MergableObjectSaveData& part : saved.Table) {
                 savedTable.emplace_back(PhysicsMergeSystem::CategoryName(part.Category), part.Level);
             }
-            if (!tutorialParts && savedTable != ::Scenes::TableContents(Scenes->Garage)) {
+            if (savedTable != ::Scenes::TableContents(Scenes->Garage)) {
                 std::string text = "the saved table list is not the table's: saved";
                 for (const auto& [name, level] : savedTable) text += " " + name + " " + std::to_string(level);
                 text += "; on the table";
