@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Core/AppStatic.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
@@ -21,12 +22,27 @@ float SafeDepth(float z) {
     return z < 0.0f ? -MIN_DEPTH : MIN_DEPTH;
 }
 
+// Every camera of the running application, in creation order (dead ones are
+// dropped as the list is read), so finding the main camera costs what the
+// cameras number, not what the scenes hold.
+struct CameraList {
+    std::vector<Handle<Camera>> All;
+};
+
+CameraList& Cameras() { return AppStatic<CameraList>(); }
+
 }  // namespace
+
+Camera::Camera() { Cameras().All.emplace_back(this); }
 
 Camera* Camera::Main() {
     if (!Application::HasCurrent()) return nullptr;
-    for (Camera* c : Application::Current().FindAll<Camera>()) {
-        if (c->TaggedMain && !c->PendingDestroy()) return c;
+    std::vector<Handle<Camera>>& all = Cameras().All;
+    all.erase(std::remove_if(all.begin(), all.end(), [](const Handle<Camera>& h) { return !h.Get(); }), all.end());
+    for (const Handle<Camera>& h : all) {
+        Camera* c = h.Get();
+        if (!c->TaggedMain || c->PendingDestroy() || !c->Enabled() || !c->Object().ActiveInHierarchy()) continue;
+        return c;
     }
     return nullptr;
 }

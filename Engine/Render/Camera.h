@@ -24,6 +24,8 @@ namespace Engine {
 //   z being the depth along the camera's forward axis.
 class Camera : public Component {
 public:
+    Camera();
+
     // Vertical field of view in degrees; values outside 0.01..179 are read as the
     // nearest of those, NaN as 60.
     float FieldOfView = 60.0f;
