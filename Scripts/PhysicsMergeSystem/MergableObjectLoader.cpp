@@ -70,7 +70,8 @@ void MergableObjectLoader::LoadObjList() {
         if (!collider) continue;
         const Engine::Vector3 size = collider->Bounds().Size();
         const float footprint = size.x * size.z;
-        if (areaUsed > 0.0f && areaUsed + footprint > area) {
+        // (a thousandth to spare for the rounding of the sums)
+        if (areaUsed > 0.0f && areaUsed + footprint > area * 1.001f) {
             lift += tallest;
             areaUsed = 0.0f;
             tallest = 0.0f;
