@@ -1,10 +1,11 @@
-// race-soak [RACES]: plays RACES races in a row (default 500) through the
+// race-soak [RACES [MAX_GROWTH_KB]]: plays RACES races in a row (default 500) through the
 // real game, headless, in this process: a fresh data folder with both
 // tutorials done and the car's three slots filled, the loading scene, then
 // for each race a tap on the garage's race button, the race until the car
 // stops and the garage again. Prints the resident size after race 20 and
 // after the last race, and their difference. Exits 1 when a race does not
-// start or does not come back to the garage.
+// start or does not come back to the garage, or when MAX_GROWTH_KB is given
+// and the size grew by more than that from race 20 to the last race.
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,8 +71,10 @@ void RunFrames(Engine::Application& app, int frames) {
 int main(int argc, char** argv) {
     int races = 500;
     if (argc > 1) races = std::atoi(argv[1]);
-    if (races < 1) {
-        std::fprintf(stderr, "usage: race-soak [RACES]  (RACES at least 1)\n");
+    long maxGrowth = -1;
+    if (argc > 2) maxGrowth = std::atol(argv[2]);
+    if (races < 1 || argc > 3 || (argc > 2 && maxGrowth < 0)) {
+        std::fprintf(stderr, "usage: race-soak [RACES [MAX_GROWTH_KB]]  (RACES at least 1)\n");
         return 2;
     }
     Engine::Log::SetEcho(false);
@@ -127,5 +130,9 @@ int main(int argc, char** argv) {
     if (races >= REFERENCE_RACE) std::printf("resident after race %d: %ld KB\n", REFERENCE_RACE, reference);
     std::printf("resident after race %d: %ld KB\n", races, last);
     if (races > REFERENCE_RACE) std::printf("growth from race %d to race %d: %ld KB\n", REFERENCE_RACE, races, last - reference);
+    if (maxGrowth >= 0 && races > REFERENCE_RACE && last - reference > maxGrowth) {
+        std::printf("race-soak: grew by more than %ld KB\n", maxGrowth);
+        return 1;
+    }
     return 0;
 }
