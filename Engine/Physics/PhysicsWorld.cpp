@@ -153,9 +153,10 @@ struct IndexedPairCache final : btHashedOverlappingPairCache {
     std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> Partners;
 
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
-        if (btBroadphasePair* existing = findPair(a, b)) return existing;
+        // The cache grows exactly when the pair is new.
+        const int before = getNumOverlappingPairs();
         btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
-        if (pair) {
+        if (getNumOverlappingPairs() > before) {
             Partners[a].push_back(b);
             Partners[b].push_back(a);
         }
@@ -163,9 +164,9 @@ struct IndexedPairCache final : btHashedOverlappingPairCache {
     }
 
     void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
-        const bool known = findPair(a, b) != nullptr;
+        const int before = getNumOverlappingPairs();
         void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
-        if (known) {
+        if (getNumOverlappingPairs() < before) {
             Forget(a, b);
             Forget(b, a);
         }
