@@ -282,11 +282,19 @@ std::vector<std::string> PlayLog::Poll(Engine::Application& app) {
     }
     for (; _seen.Merges < now.Merges; ++_seen.Merges) out.push_back("merged two parts");
     _seen.SlotDrops = now.SlotDrops;
-    std::vector<const void*> parts;
+    // Only the parts that came onto the table since the last poll are named,
+    // each looked up once, so a poll costs what the table holds.
+    std::unordered_set<const void*> parts;
+    const Engine::Camera* partCamera = nullptr;
+    bool cameraLooked = false;
     for (PhysicsMergeSystem::MergableObject* part : TableParts(_scenes->Garage)) {
-        parts.push_back(part);
-        if (std::find(_parts.begin(), _parts.end(), part) != _parts.end()) continue;
-        const Engine::Camera* camera = Engine::Camera::Main();
+        parts.insert(part);
+        if (_parts.count(part) != 0) continue;
+        if (!cameraLooked) {
+            partCamera = Engine::Camera::Main();
+            cameraLooked = true;
+        }
+        const Engine::Camera* camera = partCamera;
         if (!camera) continue;
         Engine::Vector3 top = part->GetTransform().Position();
         top.y = _scenes->Garage.Options.PartSize;
@@ -296,7 +304,7 @@ std::vector<std::string> PlayLog::Poll(Engine::Application& app) {
                       std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
                       std::to_string(static_cast<int>(std::lround(p.y))) + ")");
     }
-    _parts = parts;
+    _parts = std::move(parts);
     std::vector<int> slots;
     for (const auto& [category, level] : _scenes->Garage.SlotLevels) slots.push_back(level->Value());
     if (scene == "Garage" && !justLoaded && slots != _slots) {

@@ -9,6 +9,7 @@
 //                the level the level manager places, then goes back to the garage.
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Engine/Core/Application.h"
@@ -94,7 +95,7 @@ private:
     PlayCounters _seen;
     std::vector<int> _slots;
     long long _balance = -1;
-    std::vector<const void*> _parts;
+    std::unordered_set<const void*> _parts;
     int _raceStarts = 0;
     std::size_t _raceEnds = 0;
 };

@@ -15,6 +15,12 @@ bool Same(Vector3 a, Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Sam
 bool Same(Quaternion a, Quaternion b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w); }
 }  // namespace
 
+Transform::~Transform() {
+    for (Transform* c : _children) c->_parent = nullptr;
+    _children.clear();
+    DetachFromParent();
+}
+
 void Transform::Touch() {
     ++_version;
     if (_watchedInSubtree > 0) NotifyWatchers();

@@ -14,6 +14,11 @@ class SceneObject;
 class Transform : public EngineObject {
 public:
     explicit Transform(SceneObject& owner) : _owner(&owner) {}
+    // Leaves its parent and lets go of its children (a scene torn down whole
+    // frees parents before their children).
+    ~Transform() override;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     SceneObject& Object() const { return *_owner; }
 

@@ -21,6 +21,7 @@ struct CopyInfo {
     Handle<SceneObject> Object;
     bool LentOut = false;
     std::uint32_t Generation = 0;
+    std::uint64_t ShelfKey = 0;
 };
 
 // The copies of one template, in creation order.
@@ -31,6 +32,13 @@ struct Shelf {
     Quaternion OwnRotation;
     // The template's own local scale: every lend starts from it.
     Vector3 OwnScale{1.0f, 1.0f, 1.0f};
+    // At least the number of copies waiting to be lent again (copies that
+    // died waiting are counted until the next look), so a lend with none
+    // waiting looks at no copy.
+    std::size_t Waiting = 0;
+    // Copies after the last pruning; dead copies are dropped once the shelf
+    // has doubled since, so pruning costs a lend no more than a constant.
+    std::size_t PrunedSize = 0;
 };
 
 struct PoolState {
@@ -50,6 +58,7 @@ void Prune(PoolState& st, Shelf& shelf) {
         return true;
     };
     shelf.Copies.erase(std::remove_if(shelf.Copies.begin(), shelf.Copies.end(), dead), shelf.Copies.end());
+    shelf.PrunedSize = shelf.Copies.size();
 }
 
 const CopyInfo* Find(const SceneObject& object) {
@@ -80,15 +89,20 @@ SceneObject* ObjectPool::DoLend(const Template& tpl, Placement placement, Vector
     PoolState& st = State();
     std::uint64_t shelfKey = KeyOf(tpl);
     Shelf& shelf = st.Shelves[shelfKey];
-    Prune(st, shelf);
+    if (shelf.Waiting > 0 || shelf.Copies.size() >= 2 * shelf.PrunedSize + 8) Prune(st, shelf);
 
     // A waiting copy serves lends into its own scene only, so no object ends
     // up under a parent of another scene.
     Scene* target = parent ? &parent->GetScene() : app.ActiveScene();
-    for (std::uint64_t key : shelf.Copies) {
-        CopyInfo& info = st.Copies[key];
+    std::size_t waitingElsewhere = 0;
+    for (std::size_t i = 0, n = shelf.Waiting > 0 ? shelf.Copies.size() : 0; i < n; ++i) {
+        CopyInfo& info = st.Copies[shelf.Copies[i]];
         SceneObject* o = info.Object.Get();
-        if (info.LentOut || !o || o->PendingDestroy() || &o->GetScene() != target) continue;
+        if (info.LentOut || !o || o->PendingDestroy()) continue;
+        if (&o->GetScene() != target) {
+            ++waitingElsewhere;
+            continue;
+        }
         Transform& t = o->GetTransform();
         Transform* parentTransform = parent ? &parent->GetTransform() : nullptr;
         if (t.Parent() != parentTransform) t.SetParent(parentTransform, false);
@@ -104,13 +118,15 @@ SceneObject* ObjectPool::DoLend(const Template& tpl, Placement placement, Vector
         if (shelf.HasOwnPlacement) t.SetLocalScale(shelf.OwnScale);
         info.LentOut = true;
         info.Generation += 1;
+        shelf.Waiting -= 1;
         o->SetActive(true);
         return o;
     }
+    shelf.Waiting = waitingElsewhere;
 
     // A fresh copy, registered while it is composed so its first enabled
     // handlers already find it lent out.
-    Template wrapper([&tpl, &st, &shelf, placement, position](Scene& scene) -> SceneObject* {
+    Template wrapper([&tpl, &st, &shelf, shelfKey, placement, position](Scene& scene) -> SceneObject* {
         if (!tpl.Build) throw MissingObjectError("Template '" + tpl.Name() + "' has no builder");
         SceneObject* root = tpl.Build(scene);
         if (!root) return nullptr;
@@ -123,7 +139,7 @@ SceneObject* ObjectPool::DoLend(const Template& tpl, Placement placement, Vector
         // Built at the scene root, so its own rotation is its world rotation.
         if (placement == Placement::PositionOnly) root->GetTransform().SetPosition(position);
         std::uint64_t key = KeyOf(*root);
-        st.Copies[key] = CopyInfo{Handle<SceneObject>(root), true, 1};
+        st.Copies[key] = CopyInfo{Handle<SceneObject>(root), true, 1, shelfKey};
         shelf.Copies.push_back(key);
         return root;
     });
@@ -143,6 +159,7 @@ void ObjectPool::TakeBack(SceneObject* object) {
         return;
     }
     it->second.LentOut = false;
+    if (auto shelf = st.Shelves.find(it->second.ShelfKey); shelf != st.Shelves.end()) shelf->second.Waiting += 1;
     object->SetActive(false);
 }
 

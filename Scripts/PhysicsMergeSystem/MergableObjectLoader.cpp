@@ -7,6 +7,9 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SubscriberFailure.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Transform.h"
+#include "Engine/Physics/Collider.h"
 #include "Engine/Save/SaveStore.h"
 #include "Scripts/CustomRefValues/MergableObjectListRef.h"
 #include "Scripts/PhysicsMergeSystem/MergableObject.h"
@@ -53,7 +56,33 @@ void MergableObjectLoader::LoadObjList() {
         Engine::Log::Error("MergableObjectLoader has no spawner", this);
         return;
     }
-    for (const MergableObjectSaveData& record : records) spawner->SpawnObject(record);
+    // The first layer's worth of parts lands where the spawner puts it; each
+    // further layer's worth comes down one part height higher, so a large
+    // table piles up instead of every part starting inside the others.
+    const float area = 4.0f * spawner->SpawnAreaSize.x * spawner->SpawnAreaSize.y;
+    float areaUsed = 0.0f;
+    float lift = 0.0f;
+    float tallest = 0.0f;
+    for (const MergableObjectSaveData& record : records) {
+        MergableObject* part = spawner->SpawnObject(record);
+        if (!part) continue;
+        const Engine::Collider* collider = part->Object().GetComponentInChildren<Engine::Collider>();
+        if (!collider) continue;
+        const Engine::Vector3 size = collider->Bounds().Size();
+        const float footprint = size.x * size.z;
+        // (a thousandth to spare for the rounding of the sums)
+        if (areaUsed > 0.0f && areaUsed + footprint > area * 1.001f) {
+            lift += tallest;
+            areaUsed = 0.0f;
+            tallest = 0.0f;
+        }
+        areaUsed += footprint;
+        if (size.y > tallest) tallest = size.y;
+        if (lift > 0.0f) {
+            Engine::Transform& t = part->GetTransform();
+            t.SetPosition(t.Position() + Engine::Vector3(0.0f, lift, 0.0f));
+        }
+    }
 }
 
 void MergableObjectLoader::SaveObjList() {

@@ -19,6 +19,12 @@ class MergableObjectSpawner;
 // every change of it outside the merge tutorial, and once when the tutorial
 // ends.
 //
+// Each restored part lands at a random point of the spawn area. As many parts
+// as the area holds side by side come down at the spawner's height; each
+// further such layer of parts comes down one part height above the last, so
+// a table of thousands of parts piles up instead of every part starting
+// inside the others (which costs the physics the square of the parts).
+//
 // A damaged save is read as far as it goes: records that cannot be read are
 // skipped with a warning, and a record without part data is skipped by the
 // spawner.

@@ -6,9 +6,9 @@ namespace Vostrel::Scripts::ScriptableEvent {
 
 GameEventLogs::State& GameEventLogs::Shared() { return Engine::AppStatic<State>(); }
 
-std::vector<GameEventLogDetail>& GameEventLogs::Logs() { return Shared().Logs; }
+std::deque<GameEventLogDetail>& GameEventLogs::Logs() { return Shared().Logs; }
 
-void GameEventLogs::ClearLogs() { Shared().Logs = std::vector<GameEventLogDetail>(); }
+void GameEventLogs::ClearLogs() { Shared().Logs = std::deque<GameEventLogDetail>(); }
 
 void GameEventLogs::Append(GameEventLogDetail detail) { Shared().Logs.push_back(std::move(detail)); }
 

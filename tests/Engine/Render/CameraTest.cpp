@@ -51,6 +51,23 @@ TEST_F(CameraTest, MainIsTheFirstActiveCameraTaggedMain) {
     (void)untagged;
 }
 
+TEST_F(CameraTest, ADestroyedMainCameraGivesWayToTheNextAndANewOneComesLast) {
+    Camera* first = MakeCamera("first");
+    Camera* second = MakeCamera("second");
+    first->TaggedMain = true;
+    second->TaggedMain = true;
+    App().Destroy(&first->Object());
+    EXPECT_EQ(Camera::Main(), second);  // pending destruction already
+    RunFrames(1);
+    EXPECT_EQ(Camera::Main(), second);
+    Camera* third = MakeCamera("third");
+    third->TaggedMain = true;
+    EXPECT_EQ(Camera::Main(), second);
+    App().Destroy(second);
+    RunFrames(1);
+    EXPECT_EQ(Camera::Main(), third);
+}
+
 TEST_F(CameraTest, TheFirstLiveStackedCameraServesTheUi) {
     Camera* main = MakeCamera("main");
     EXPECT_EQ(main->UiCamera(), main);

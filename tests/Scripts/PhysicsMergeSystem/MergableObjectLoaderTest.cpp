@@ -1,4 +1,6 @@
 // The table loader: restoring, saving, the tutorial, and damaged table files.
+#include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,46 @@ TEST_F(LoaderTest, ASavedTableComesBackInOrderAtNewSpotsOfTheSpawnArea) {
     }
     // Loading saved nothing.
     EXPECT_EQ(FileBytes("MergeAreaObjList"), before);
+}
+
+// A saved table of n parts, levels 1 to 3 of the three kinds in turn.
+std::string TableOf(int n, Contents& contents) {
+    static const char* const KINDS[] = {"Body", "Engine", "Wheel"};
+    std::string json = "[";
+    for (int i = 0; i < n; ++i) {
+        const int level = 1 + (i / 3) % 3;
+        contents.emplace_back(KINDS[i % 3], level);
+        if (i > 0) json += ",";
+        json += std::string("{\"Category\":\"") + KINDS[i % 3] + "\",\"Level\":" + std::to_string(level) + "}";
+    }
+    return json + "]";
+}
+
+TEST_F(LoaderTest, ATableOfThousandsOfPartsComesBackWholeAndItsFileKeepsEveryRecord) {
+    MakeAssets();
+    Contents expected;
+    WriteFile("MergeAreaObjList", Bom(TableOf(3000, expected)));
+    const std::string before = FileBytes("MergeAreaObjList");
+    LoadMadeGarage();
+    RunFrames(60);
+    EXPECT_EQ(TestSupport::TableContents(Assets), expected);
+    EXPECT_EQ(FileBytes("MergeAreaObjList"), before);
+}
+
+TEST_F(LoaderTest, PartsPastWhatTheSpawnAreaHoldsSideBySideComeDownALayerHigherEach) {
+    // The spawn area (4 x 4) holds 100 parts of 0.4 x 0.4 side by side.
+    MakeAssets();
+    Contents expected;
+    WriteFile("MergeAreaObjList", Bom(TableOf(250, expected)));
+    LoadMadeGarage();
+    std::map<int, int> partsAtLayer;
+    for (MergableObject* p : TestSupport::TableParts(Assets)) {
+        const float above = p->GetTransform().Position().y - Options.SpawnHeight;
+        const int layer = static_cast<int>(std::lround(above / Options.PartSize));
+        EXPECT_NEAR(above, static_cast<float>(layer) * Options.PartSize, 0.05f);
+        ++partsAtLayer[layer];
+    }
+    EXPECT_EQ(partsAtLayer, (std::map<int, int>{{0, 100}, {1, 100}, {2, 50}}));
 }
 
 TEST_F(LoaderTest, EveryChangeOfTheTableListIsSavedOutsideTheTutorial) {
