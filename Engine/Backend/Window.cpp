@@ -35,6 +35,7 @@
 #include "Engine/Services/FloatingNumber.h"
 #include "Engine/Services/UiParticleEmitter.h"
 #include "Engine/UI/ImageBlock.h"
+#include "Engine/UI/Sprite.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UiRoot.h"
 #include "Engine/UI/UiSystem.h"
@@ -244,6 +245,7 @@ uniform sampler2D uAtlas;
 uniform vec3 uFill;        // on, start and sweep in radians
 uniform vec4 uGradient;    // on, centre, radius
 uniform vec4 uGradientColor;
+uniform vec2 uShape;       // 0 rectangle, 1 ellipse, 2 ring; the ring's inner size
 out vec4 outColor;
 const float TAU = 6.28318530718;
 void main() {
@@ -261,6 +263,15 @@ void main() {
     if (uGradient.x > 0.5) {
         float d = clamp(length(vUv - uGradient.yz) / max(uGradient.w, 1e-4), 0.0, 1.0);
         c.rgb = mix(c.rgb, uGradientColor.rgb, uGradientColor.a * (1.0 - d));
+    }
+    if (uShape.x > 0.5) {
+        // A soft edge about one pixel wide.
+        float r = length((vUv - vec2(0.5)) * 2.0);
+        float w = max(fwidth(r), 1e-4);
+        float inside = 1.0 - smoothstep(1.0 - w, 1.0, r);
+        if (uShape.x > 1.5) inside *= smoothstep(uShape.y - w, uShape.y, r);
+        if (inside <= 0.0) discard;
+        c.a *= inside;
     }
     outColor = c;
 })";
@@ -443,6 +454,7 @@ struct Window::Impl {
     long ScreenshotFrame = -1;
     bool ScreenshotDone = false, ScreenshotError = false;
     std::vector<float> Scratch;
+    UiTurn QuadTurn;  // how the UI quads being written are turned
 
     ~Impl() {
         if (AudioDevice) SDL_CloseAudioDevice(AudioDevice);
@@ -879,9 +891,12 @@ struct Window::Impl {
         glDisable(GL_DEPTH_TEST);
     }
 
+    // A rectangle of the UI, turned by QuadTurn.
     void UiQuad(const UiRect& r, float u0, float v0, float u1, float v1) {
-        const float q[] = {r.XMin, r.YMin, u0, v0, r.XMax, r.YMin, u1, v0, r.XMax, r.YMax, u1, v1,
-                           r.XMin, r.YMin, u0, v0, r.XMax, r.YMax, u1, v1, r.XMin, r.YMax, u0, v1};
+        Vector2 a{r.XMin, r.YMin}, b{r.XMax, r.YMin}, c{r.XMax, r.YMax}, d{r.XMin, r.YMax};
+        if (!QuadTurn.IsNone()) a = QuadTurn.Apply(a), b = QuadTurn.Apply(b), c = QuadTurn.Apply(c), d = QuadTurn.Apply(d);
+        const float q[] = {a.x, a.y, u0, v0, b.x, b.y, u1, v0, c.x, c.y, u1, v1,
+                           a.x, a.y, u0, v0, c.x, c.y, u1, v1, d.x, d.y, u0, v1};
         Scratch.insert(Scratch.end(), std::begin(q), std::end(q));
     }
 
@@ -949,6 +964,8 @@ struct Window::Impl {
         G.glUniform1i(G.glGetUniformLocation(UiProgram, "uAtlas"), 0);
         G.glUniform3f(G.glGetUniformLocation(UiProgram, "uFill"), 0, 0, 0);
         G.glUniform4f(G.glGetUniformLocation(UiProgram, "uGradient"), 0, 0, 0, 0);
+        G.glUniform2f(G.glGetUniformLocation(UiProgram, "uShape"), 0, 0);
+        QuadTurn = {};
         G.glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, Text.Texture);
         G.glBindVertexArray(UiVao);
@@ -964,6 +981,7 @@ struct Window::Impl {
         const GLint fillLoc = G.glGetUniformLocation(UiProgram, "uFill");
         const GLint gradLoc = G.glGetUniformLocation(UiProgram, "uGradient");
         const GLint gradColorLoc = G.glGetUniformLocation(UiProgram, "uGradientColor");
+        const GLint shapeLoc = G.glGetUniformLocation(UiProgram, "uShape");
         for (const UiDrawItem& item : items) {
             if (item.Kind == UiElement::Kind::Block) continue;  // layout only
             if (item.Clipped) {
@@ -979,6 +997,8 @@ struct Window::Impl {
             G.glUniform4f(colorLoc, col.r, col.g, col.b, std::clamp(col.a, 0.0f, 1.0f));
             G.glUniform3f(fillLoc, 0, 0, 0);
             G.glUniform4f(gradLoc, 0, 0, 0, 0);
+            G.glUniform2f(shapeLoc, 0, 0);
+            QuadTurn = item.Turn;
             if (item.Kind == UiElement::Kind::Text) {
                 G.glUniform1i(textLoc, 1);
                 if (const auto* text = dynamic_cast<const TextBlock*>(item.Element)) DrawText(*text, item);
@@ -995,11 +1015,16 @@ struct Window::Impl {
                         G.glUniform4f(gradLoc, 1, gr.Centre.x, gr.Centre.y, gr.Radius);
                         G.glUniform4f(gradColorLoc, gr.Color.r, gr.Color.g, gr.Color.b, gr.Color.a);
                     }
+                    if (const Sprite* sprite = image->GetSprite(); sprite && sprite->Shape != SpriteShape::Rectangle) {
+                        const float inner = std::isfinite(sprite->RingInner) ? std::clamp(sprite->RingInner, 0.0f, 1.0f) : 0;
+                        G.glUniform2f(shapeLoc, sprite->Shape == SpriteShape::Ellipse ? 1.0f : 2.0f, inner);
+                    }
                 }
             }
             UiQuad(item.Rect, 0, 0, 1, 1);
             FlushUi();
         }
+        QuadTurn = {};
         glDisable(GL_SCISSOR_TEST);
     }
 
@@ -1290,6 +1315,26 @@ void Window::ScreenshotAt(std::filesystem::path file, long frame) {
 }
 bool Window::ScreenshotTaken() const { return _impl->ScreenshotDone; }
 bool Window::ScreenshotFailed() const { return _impl->ScreenshotError; }
+void Window::PushMouse(MouseAction action, int x, int y) {
+    SDL_Event e{};
+    if (action == MouseAction::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(_impl->Sdl);
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = action == MouseAction::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(_impl->Sdl);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = action == MouseAction::Press ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+void Window::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_impl->Sdl, &width, &height); }
+void Window::Resize(int width, int height) { SDL_SetWindowSize(_impl->Sdl, std::max(1, width), std::max(1, height)); }
 long Window::PresentedFrames() const { return _impl->Presented; }
 int Window::DrawCalls() const { return _impl->LastDrawCalls; }
 

@@ -53,6 +53,16 @@ public:
     // The draw calls of the last presented frame.
     int DrawCalls() const;
 
+    // Mouse input as the windowing system would deliver it, in window
+    // coordinates (origin top left, the window's own units): it reaches the
+    // game through the next Poll, as a player's mouse would.
+    enum class MouseAction { Press, Move, Release };
+    void PushMouse(MouseAction action, int x, int y);
+    // The window's size in its own units (what the mouse is measured in).
+    void WindowSize(int& width, int& height) const;
+    // Asks for a new window size, as a player dragging its edge would.
+    void Resize(int width, int height);
+
     struct Impl;
 
 private:

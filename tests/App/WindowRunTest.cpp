@@ -291,7 +291,8 @@ void ExpectRaceView(const PngImage& png, const RaceShot& shot, const UiRect& gau
     EXPECT_LT(std::abs(road.r - ROAD_GREY.r), 0.2f) << road.r;
 
     const UiRect gauge = ToShot(png, gaugeRect);
-    const Color dial = png.At({gauge.XMin + 3, gauge.YMin + 3});
+    // The round dial, just above its lowest point.
+    const Color dial = png.At({gauge.Center().x, gauge.YMin + gauge.Height() * 0.06f});
     EXPECT_LT(dial.r + dial.g + dial.b, 0.9f) << "the dial is missing";
     EXPECT_GT(dial.b, dial.r) << dial.r << " " << dial.g << " " << dial.b;
     const int limiter = Count(png, gauge, [](Color c) { return c.r > 0.45f && c.r > c.g * 1.6f && c.r > c.b * 1.6f; });

@@ -31,6 +31,7 @@
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UiRoot.h"
 #include "Support/AppFixture.h"
+#include "Support/RaceHudScene.h"
 
 namespace Engine {
 namespace {
@@ -448,6 +449,105 @@ TEST_F(WindowTest, BoxesOfOneMeshShareOneDrawCall) {
     App().ActiveScene()->CreateObject("Glass")->AddComponent<MeshRenderer>(box, glass);
     Screenshot(3);
     EXPECT_EQ(LastDrawCalls, calls + 1);
+}
+
+
+// Opens a window at the phone's half size on the first shot, runs frames in
+// it and reads back the last one.
+class ShotWindow {
+public:
+    explicit ShotWindow(std::filesystem::path file) : _file(std::move(file)) {}
+    Png Shoot(Application& app, long frames, int width = WIDTH, int height = HEIGHT) {
+        if (!_window) {
+            WindowOptions options;
+            options.Width = width;
+            options.Height = height;
+            options.FrameCap = 0;
+            options.Sound = false;
+            std::string error;
+            _window = Window::Open(options, error);
+            if (!_window) ADD_FAILURE() << "no window: " << error;
+        }
+        if (!_window) return {};
+        _window->ScreenshotAt(_file, _window->PresentedFrames() + frames);
+        for (long i = 0; i < frames; ++i) {
+            ApplyPoll(app, _window->Poll());
+            app.Frame(1.0f / 60.0f);
+            _window->Present();
+        }
+        EXPECT_TRUE(_window->ScreenshotTaken());
+        return Png::Load(_file);
+    }
+    Window* Get() { return _window.get(); }
+    void Close() { _window.reset(); }
+
+private:
+    std::filesystem::path _file;
+    std::unique_ptr<Window> _window;
+};
+
+// The race's speedometer: the needle's pixels turn from the left at 0 to the
+// top at 100, and the red arc grows as the highest target speed rises.
+class WindowSpeedometerTest : public TestSupport::RaceHudFixture {
+protected:
+    void SetUp() override {
+        RaceHudFixture::SetUp();
+        Shots = std::make_unique<ShotWindow>(DataFolder() / "gauge.png");
+        TestSupport::RaceHudOptions o;
+        o.WithCountDown = false;
+        o.WithTutorial = false;
+        o.LerpingSpeed = 120;
+        o.TopSpeed = 200;
+        o.StartFraction = 0.2f;  // a first target speed of 40
+        LoadHud(o);
+    }
+    void TearDown() override {
+        Shots.reset();
+        RaceHudFixture::TearDown();
+    }
+    // A point on the needle's line at `degrees` from up (anticlockwise), 3/4 of its length out.
+    Vector2 OnNeedle(float degrees) const {
+        const UiRect dial = Hud.Dial->ScreenRect();
+        const float reach = Hud.NeedleBlock->ScreenRect().Height() * 0.75f;
+        const float a = degrees * 3.14159265f / 180.0f;
+        return {dial.Center().x - reach * std::sin(a), dial.Center().y + reach * std::cos(a)};
+    }
+    // Whether the needle's colour shows within two pixels of the point.
+    bool NeedleAt(const Png& png, Vector2 p) const {
+        for (float dy = -2; dy <= 2; dy += 1)
+            for (float dx = -2; dx <= 2; dx += 1)
+                if (Near(png.At({p.x + dx, p.y + dy}), Hud.NeedleBlock->GetColor(), 0.1f)) return true;
+        return false;
+    }
+    int RedPixels(const Png& png) const {
+        const UiRect dial = Hud.Dial->ScreenRect();
+        int n = 0;
+        for (float y = dial.YMin; y < dial.YMax; y += 1)
+            for (float x = dial.XMin; x < dial.XMax; x += 1) {
+                const Color c = png.At({x, y});
+                n += c.r > 0.6f && c.g < 0.45f && c.b < 0.4f ? 1 : 0;
+            }
+        return n;
+    }
+    std::unique_ptr<ShotWindow> Shots;
+};
+
+TEST_F(WindowSpeedometerTest, TheNeedleTurnsWithTheSpeedAndTheArcGrowsWithTheTarget) {
+    Hud.SetCarSpeed(0);
+    const Png standing = Shots->Shoot(App(), 60);
+    ASSERT_TRUE(standing.Pixels);
+    EXPECT_TRUE(NeedleAt(standing, OnNeedle(98))) << "no needle at the left at 0 mph";
+    EXPECT_FALSE(NeedleAt(standing, OnNeedle(0))) << "a needle at the top at 0 mph";
+    const int lowTarget = RedPixels(standing);
+    EXPECT_GT(lowTarget, 30) << "no arc up to the target";
+
+    Hud.SetCarSpeed(100);
+    Hud.Car->AddToTargetVelocity(120);  // a target of 160
+    const Png half = Shots->Shoot(App(), 60);
+    ASSERT_TRUE(half.Pixels);
+    EXPECT_TRUE(NeedleAt(half, OnNeedle(0))) << "no needle at the top at 100 mph";
+    EXPECT_FALSE(NeedleAt(half, OnNeedle(98))) << "the needle stayed at the left";
+    EXPECT_GT(RedPixels(half), lowTarget * 3) << "the arc did not grow with the target";
 }
 
 }  // namespace
