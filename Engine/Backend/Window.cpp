@@ -309,6 +309,7 @@ uniform sampler2D uPrevious;
 uniform float uBend;     // > 0 pushes the middle out, < 0 pinches the corners in
 uniform float uZoom;
 uniform float uAspect;   // width / height
+uniform float uCover;    // >= 1: shrinks the lookup so the bent picture covers the screen
 uniform float uBlend;    // share of the previous picture
 out vec4 outColor;
 void main() {
@@ -320,8 +321,8 @@ void main() {
         vec2 p = vUv - vec2(0.5);
         vec2 q = vec2(p.x * uAspect, p.y);
         float r2 = dot(q, q) / (0.25 * (uAspect * uAspect + 1.0));  // 1 at the corners
-        vec2 src = p * (1.0 - uBend * 0.5 * r2) / max(uZoom, 0.01) + vec2(0.5);
-        now = (src.x < 0.0 || src.x > 1.0 || src.y < 0.0 || src.y > 1.0) ? vec3(0.0) : texture(uScene, src).rgb;
+        vec2 src = p * (1.0 - uBend * 0.5 * r2) / (max(uZoom, 0.01) * uCover) + vec2(0.5);
+        now = texture(uScene, clamp(src, vec2(0.0), vec2(1.0))).rgb;
     }
     if (uBlend > 0.0) now = mix(now, texelFetch(uPrevious, pixel, 0).rgb, uBlend);
     outColor = vec4(now, 1.0);
@@ -744,6 +745,22 @@ struct Window::Impl {
         return intensity * (1.0f - 1.0f / samples);
     }
 
+    // How much the lens lookup must shrink so that every point of the screen
+    // reads a point of the picture (no empty edges): the largest reach of the
+    // lookup over a grid of the screen, at least 1. Mirrors POST_FS.
+    static float LensCover(float bend, float zoom, float aspect) {
+        constexpr int STEPS = 32;
+        float reach = 0.5f;
+        for (int i = 0; i <= STEPS; ++i)
+            for (int j = 0; j <= STEPS; ++j) {
+                const float px = static_cast<float>(i) / STEPS - 0.5f, py = static_cast<float>(j) / STEPS - 0.5f;
+                const float r2 = (px * px * aspect * aspect + py * py) / (0.25f * (aspect * aspect + 1.0f));
+                const float k = (1.0f - bend * 0.5f * r2) / std::max(zoom, 0.01f);
+                reach = std::max({reach, std::fabs(px * k), std::fabs(py * k)});
+            }
+        return reach / 0.5f;
+    }
+
     // Draws the scene target through the lens and the blend into the next
     // history picture and copies that to the screen.
     void Composite(const PostProcessState& post, int width, int height) {
@@ -761,8 +778,9 @@ struct Window::Impl {
         G.glUniform1i(G.glGetUniformLocation(PostProgram, "uPrevious"), 1);
         G.glUniform1f(G.glGetUniformLocation(PostProgram, "uBend"), Bend(post));
         G.glUniform1f(G.glGetUniformLocation(PostProgram, "uZoom"), Zoom(post));
-        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uAspect"),
-                      static_cast<float>(width) / static_cast<float>(std::max(1, height)));
+        const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uAspect"), aspect);
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uCover"), LensCover(Bend(post), Zoom(post), aspect));
         G.glUniform1f(G.glGetUniformLocation(PostProgram, "uBlend"), HistoryValid ? Blend(post) : 0.0f);
         G.glBindVertexArray(ScreenVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -281,6 +281,44 @@ INSTANTIATE_TEST_SUITE_P(
                       PostCase{"MotionBlur", [](PostProcessProfile& p) { p.AddMotionBlur()->Intensity = 1.0f; }}),
     [](const ::testing::TestParamInfo<PostCase>& info) { return std::string(info.param.Name); });
 
+struct LensCase {
+    const char* Name;
+    float Intensity;
+    float Scale;
+};
+
+void PrintTo(const LensCase& c, std::ostream* out) { *out << c.Name << ": " << c.Intensity << " x " << c.Scale; }
+
+class WindowLensTest : public WindowTest, public ::testing::WithParamInterface<LensCase> {};
+
+// However the lens bends or zooms, the picture still covers the whole
+// screen: no black pixel anywhere along its edges (the sky and the table
+// are all the scene shows there).
+TEST_P(WindowLensTest, TheBentPictureFillsTheScreen) {
+    UiObject->SetActive(false);
+    auto* profile = MakeAsset<PostProcessProfile>("Lens");
+    LensDistortion* lens = profile->AddLensDistortion();
+    lens->Intensity = GetParam().Intensity;
+    lens->Scale = GetParam().Scale;
+    App().ActiveScene()->CreateObject("Volume")->AddComponent<PostProcessVolume>()->Profile = profile;
+    const Png png = Screenshot(3);
+    ASSERT_TRUE(png.Pixels);
+    int black = 0;
+    const auto look = [&](float x, float y) {
+        const Color c = png.At({x, y});
+        black += c.r + c.g + c.b < 0.05f ? 1 : 0;
+    };
+    for (int x = 0; x < png.Width; ++x) look(static_cast<float>(x), 0), look(static_cast<float>(x), png.Height - 1.0f);
+    for (int y = 0; y < png.Height; ++y) look(0, static_cast<float>(y)), look(png.Width - 1.0f, static_cast<float>(y));
+    EXPECT_EQ(black, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lenses, WindowLensTest,
+                         ::testing::Values(LensCase{"NitroPinch", -0.1f, 1.0f}, LensCase{"FullPinch", -1.0f, 1.0f},
+                                           LensCase{"Barrel", 0.8f, 1.0f}, LensCase{"ZoomedOut", 0.0f, 0.5f},
+                                           LensCase{"PinchedAndZoomedOut", -0.5f, 0.7f}),
+                         [](const ::testing::TestParamInfo<LensCase>& info) { return std::string(info.param.Name); });
+
 struct SkyCase {
     const char* Name;
     bool WithMiddle;
