@@ -227,6 +227,39 @@ in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a); })";
 
+// Particles: camera-facing squares drawn as soft round puffs, in their
+// colour's alpha, fading out as they come near the eye (so none fills the view).
+const char* PARTICLE_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;  // -1..1 across the square
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vCorner;
+void main() {
+    vWorld = aPos;
+    vColor = aColor;
+    vCorner = aCorner;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+})";
+
+const char* PARTICLE_FS_MAIN = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vCorner;
+uniform float uNearFade;  // world units from the eye inside which a particle fades out
+out vec4 outColor;
+void main() {
+    float r2 = dot(vCorner, vCorner);
+    if (r2 >= 1.0) discard;
+    float soft = (1.0 - r2) * (1.0 - r2);
+    float near = clamp(length(vWorld - uEye) / uNearFade - 1.0, 0.0, 1.0);
+    float a = vColor.a * soft * near;
+    if (a < 0.004) discard;
+    outColor = vec4(ApplyFog(vColor.rgb, vWorld), a);
+})";
+
 const char* UI_VS = R"(#version 330 core
 layout(location = 0) in vec2 aPos;   // screen pixels
 layout(location = 1) in vec2 aUv;    // 0..1 in the element's rectangle, or atlas coordinates
@@ -348,6 +381,10 @@ struct MeshDraw {
     MeshInstance Instance;
 };
 
+// Particles nearer the eye than this (world units) are not drawn; up to twice
+// as far they fade in.
+constexpr float PARTICLE_NEAR_FADE = 1.5f;
+
 // Floating numbers have no text block of their own: they show at this size (reference pixels).
 constexpr float FLOATING_NUMBER_PX = 72;
 // The UI's flying icons: gold squares of this side (reference pixels).
@@ -431,8 +468,8 @@ struct Window::Impl {
     SDL_AudioDeviceID AudioDevice = 0;
     Mixer Sound;
     Gl G;
-    GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0, SkyProgram = 0, PostProgram = 0;
-    GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0, InstanceVbo = 0;
+    GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0, SkyProgram = 0, PostProgram = 0, ParticleProgram = 0;
+    GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0, InstanceVbo = 0, ParticleVao = 0, ParticleVbo = 0;
     GLuint ScreenVao = 0;  // no attributes: the full-screen passes make their corners themselves
     std::uint64_t MeshesUploaded = 0;
     std::vector<MeshDraw> Opaque, Translucent;
@@ -465,6 +502,8 @@ struct Window::Impl {
             G.glDeleteBuffers(1, &DynVbo);
             G.glDeleteBuffers(1, &UiVbo);
             G.glDeleteBuffers(1, &InstanceVbo);
+            G.glDeleteBuffers(1, &ParticleVbo);
+            G.glDeleteVertexArrays(1, &ParticleVao);
             G.glDeleteVertexArrays(1, &DynVao);
             G.glDeleteVertexArrays(1, &UiVao);
             G.glDeleteVertexArrays(1, &ScreenVao);
@@ -473,6 +512,7 @@ struct Window::Impl {
             G.glDeleteProgram(UiProgram);
             G.glDeleteProgram(SkyProgram);
             G.glDeleteProgram(PostProgram);
+            G.glDeleteProgram(ParticleProgram);
             FreeTargets();
             SDL_GL_DeleteContext(Context);
         }
@@ -583,7 +623,19 @@ struct Window::Impl {
         UiProgram = Program(UI_VS, UI_FS, error);
         SkyProgram = Program(SCREEN_VS, SKY_FS, error);
         PostProgram = Program(SCREEN_VS, POST_FS, error);
+        ParticleProgram = Program(PARTICLE_VS, fsHead + FOG_FS + PARTICLE_FS_MAIN, error);
         if (!error.empty()) return false;
+
+        G.glGenVertexArrays(1, &ParticleVao);
+        G.glGenBuffers(1, &ParticleVbo);
+        G.glBindVertexArray(ParticleVao);
+        G.glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
+        G.glEnableVertexAttribArray(0);
+        G.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
+        G.glEnableVertexAttribArray(1);
+        G.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        G.glEnableVertexAttribArray(2);
+        G.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(7 * sizeof(float)));
 
         G.glGenBuffers(1, &InstanceVbo);
         G.glGenVertexArrays(1, &ScreenVao);
@@ -858,30 +910,18 @@ struct Window::Impl {
             DrawInstances(*d.Mesh);
         }
 
-        // Particles (camera-facing squares) and trails (camera-facing ribbons), in one batch.
+        // Trails: ribbons facing the camera, or lying flat on the ground; in one batch.
         Scratch.clear();
-        for (ParticleSystem* ps : app.FindAll<ParticleSystem>()) {
-            if (!ps->IsVisible()) continue;
-            const Material* mat = ps->SharedMaterial();
-            const Color base = mat ? mat->MainColor() : Color::White();
-            const Transform& t = ps->GetTransform();
-            for (const Particle& p : ps->Particles()) {
-                const Vector3 c = ps->SimulationSpace == ParticleSpace::Local ? t.TransformPoint(p.Position) : p.Position;
-                const Vector3 r = camRight * (p.Size * 0.5f);
-                const Vector3 u = camUp * (p.Size * 0.5f);
-                const Color col = base * p.Tint;
-                const Vector3 q[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-                for (int i : {0, 1, 2, 0, 2, 3}) PushColorVertex(q[i], col);
-            }
-        }
         const double now = Time::GameTime();
         for (TrailRenderer* tr : app.FindAll<TrailRenderer>()) {
             if (!tr->IsVisible()) continue;
             const auto& pts = tr->Points();
             const float life = tr->Time > 0 ? tr->Time : 1;
+            const bool ground = tr->Alignment == TrailAlignment::Ground && std::isfinite(tr->GroundHeight);
             for (std::size_t i = 1; i < pts.size(); ++i) {
-                const Vector3 a = pts[i - 1].Position, b = pts[i].Position;
-                Vector3 side = Vector3::Cross(b - a, eye - a);
+                Vector3 a = pts[i - 1].Position, b = pts[i].Position;
+                if (ground) a.y = b.y = tr->GroundHeight;
+                Vector3 side = ground ? Vector3::Cross(b - a, Vector3{0, 1, 0}) : Vector3::Cross(b - a, eye - a);
                 if (side.Magnitude() < 1e-6f) continue;
                 side = side.Normalized();
                 const float ageA = static_cast<float>(now - pts[i - 1].BirthTime);
@@ -893,8 +933,8 @@ struct Window::Impl {
                 PushColorVertex(a - wa, ca), PushColorVertex(b + wb, cb), PushColorVertex(b - wb, cb);
             }
         }
+        glDepthMask(GL_FALSE);
         if (!Scratch.empty()) {
-            glDepthMask(GL_FALSE);
             G.glUseProgram(ColorProgram);
             G.glUniformMatrix4fv(G.glGetUniformLocation(ColorProgram, "uViewProj"), 1, GL_FALSE, vp.m);
             SetFogUniforms(ColorProgram, eye);
@@ -904,8 +944,42 @@ struct Window::Impl {
                            GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 7));
             ++DrawCalls;
-            glDepthMask(GL_TRUE);
         }
+
+        // Particles: squares of their size in world units facing the camera, drawn as soft puffs; in one batch.
+        Scratch.clear();
+        for (ParticleSystem* ps : app.FindAll<ParticleSystem>()) {
+            if (!ps->IsVisible()) continue;
+            const Material* mat = ps->SharedMaterial();
+            const Color base = mat ? mat->MainColor() : Color::White();
+            const Transform& t = ps->GetTransform();
+            for (const Particle& p : ps->Particles()) {
+                const Vector3 c = ps->SimulationSpace == ParticleSpace::Local ? t.TransformPoint(p.Position) : p.Position;
+                const Vector3 r = camRight * (p.Size * 0.5f);
+                const Vector3 u = camUp * (p.Size * 0.5f);
+                Color col = base * p.Tint;
+                col.a = std::clamp(col.a, 0.0f, 1.0f);
+                const Vector3 q[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
+                constexpr float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                for (int i : {0, 1, 2, 0, 2, 3}) {
+                    Scratch.insert(Scratch.end(), {q[i].x, q[i].y, q[i].z, col.r, col.g, col.b, col.a, corner[i][0],
+                                                   corner[i][1]});
+                }
+            }
+        }
+        if (!Scratch.empty()) {
+            G.glUseProgram(ParticleProgram);
+            G.glUniformMatrix4fv(G.glGetUniformLocation(ParticleProgram, "uViewProj"), 1, GL_FALSE, vp.m);
+            SetFogUniforms(ParticleProgram, eye);
+            G.glUniform1f(G.glGetUniformLocation(ParticleProgram, "uNearFade"), PARTICLE_NEAR_FADE);
+            G.glBindVertexArray(ParticleVao);
+            G.glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
+            G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(float)), Scratch.data(),
+                           GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 9));
+            ++DrawCalls;
+        }
+        glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
 

@@ -23,7 +23,9 @@ struct WindowOptions {
 // "_TopColor" and "_BottomColor" (and "_MiddleColor" at half height), else its
 // flat colour; mesh renderers flat-shaded in their materials' colours, the
 // opaque ones in one batch per mesh, the translucent ones after them in their
-// order; fog; particles and trails in one batch), then the post-processing volumes'
+// order; fog; trails in one batch, facing the camera or flat on the ground;
+// particles in one batch as soft round puffs of their size, fading out near
+// the eye), then the post-processing volumes'
 // effects over the 3-D picture (lens distortion as a barrel warp, motion blur
 // as a blend with the previous picture; nothing while they are neutral), then
 // the UI draw list (rectangles, images, radial fills and gradients, clip

@@ -15,17 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Backend/Backend.h"
+#include "Engine/Backend/Window.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Input/Screen.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/RenderSettings.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/TextBlock.h"
 #include "Scenes/GameScenes.h"
 #include "Scripts/Tutorial/RaceSceneTutorial.h"
 #include "Support/AppFixture.h"
 #include "Support/PngImage.h"
+#include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/Utilities/FractureObject.h"
 #include "Vostrel/Scripts/Utilities/SkyboxDetail.h"
 
@@ -312,4 +316,129 @@ TEST_F(RaceWindowTest, TheBurstWallsPiecesFlyInItsPlace) {
     EXPECT_GT(bricks, 40) << "no pieces of the wall in its place";
 }
 
+
+// The game played in its window in this process, with the mouse as a
+// player's: a fresh game's race tutorial (seed 3) driven to a point, then
+// screenshots of what the player sees.
+class PlayedRaceWindowTest : public TestSupport::AppFixture {
+protected:
+    void SetUp() override {
+        Seed = RACE_SEED;
+        AppFixture::SetUp();
+        Engine::WindowOptions options;
+        options.FrameCap = 0;
+        options.Sound = false;
+        std::string error;
+        Window = Engine::Window::Open(options, error);
+        ASSERT_TRUE(Window) << "no window: " << error;
+        Shot = DataFolder() / "played.png";
+        Scenes::RegisterGameScenes(App());
+        App().LoadSceneNow(Scenes::LOADING_SCENE);
+        for (long i = 0; i < MAX_RACE_FRAMES && App().ActiveScene()->BuildIndex() != Scenes::RACE_SCENE; ++i) Step();
+        ASSERT_EQ(App().ActiveScene()->BuildIndex(), Scenes::RACE_SCENE);
+    }
+    void TearDown() override {
+        Window.reset();
+        AppFixture::TearDown();
+    }
+    void Step() {
+        Engine::ApplyPoll(App(), Window->Poll());
+        App().Frame(FRAME);
+        Window->Present();
+    }
+    void Steps(long frames) {
+        for (long i = 0; i < frames; ++i) Step();
+    }
+    PngImage Shoot() {
+        Window->ScreenshotAt(Shot, Window->PresentedFrames() + 1);
+        Step();
+        EXPECT_TRUE(Window->ScreenshotTaken());
+        return PngImage::Load(Shot);
+    }
+    // The car's middle on the screen (screen pixels).
+    Vector2 CarOnScreen() {
+        const Engine::SceneObject* car = App().ActiveScene()->FindObject("Car");
+        const Engine::Vector3 p = Engine::Camera::Main()->WorldToScreenPoint(car->GetTransform().Position() +
+                                                                            Engine::Vector3(0.0f, 0.3f, 0.0f));
+        return {p.x, p.y};
+    }
+    // The colour of the car's body: the first drawn renderer below the car.
+    Color CarColour() {
+        const Engine::SceneObject* car = App().ActiveScene()->FindObject("Car");
+        for (const Engine::MeshRenderer* r : car->GetComponentsInChildren<Engine::MeshRenderer>())
+            if (r->IsVisible() && r->SharedMaterial()) return r->SharedMaterial()->MainColor();
+        ADD_FAILURE() << "the car draws nothing";
+        return Color::White();
+    }
+
+    std::unique_ptr<Engine::Window> Window;
+    fs::path Shot;
+};
+
+// Whether a pixel shows the car's hue: the car colour's strongest channel is
+// the pixel's too, by a clear margin (shading changes how bright, not which).
+bool LikeTheCar(Color pixel, Color car) {
+    const float channels[3] = {pixel.r, pixel.g, pixel.b};
+    const float own[3] = {car.r, car.g, car.b};
+    const int strongest = static_cast<int>(std::max_element(own, own + 3) - own);
+    for (int i = 0; i < 3; ++i)
+        if (i != strongest && !(channels[strongest] > channels[i] * 1.3f + 0.05f)) return false;
+    return true;
+}
+
+TEST_F(PlayedRaceWindowTest, AHardSwipeLeavesTheCarInSight) {
+    Steps(60 * DRIVE_SECONDS_AFTER_START);
+    // A fast swipe across most of the window's width, held there.
+    int w = 0, h = 0;
+    Window->WindowSize(w, h);
+    using Mouse = Engine::Window::MouseAction;
+    Window->PushMouse(Mouse::Press, w / 2, h * 2 / 3);
+    Step();
+    for (int i = 1; i <= 6; ++i) {
+        Window->PushMouse(Mouse::Move, w / 2 + (w * 2 / 5) * i / 6, h * 2 / 3);
+        Step();
+    }
+    for (const long wait : {4L, 10L, 20L}) {
+        SCOPED_TRACE(testing::Message() << wait << " frames into the swipe");
+        Steps(wait);
+        const PngImage png = Shoot();
+        ASSERT_TRUE(png);
+        const Vector2 car = ToShot(png, CarOnScreen());
+        const Color body = CarColour();
+        const UiRect around{car.x - 30, car.y - 15, car.x + 30, car.y + 15};
+        const int seen = Count(png, around, [&](Color c) { return LikeTheCar(c, body); });
+        EXPECT_GT(seen, static_cast<int>(around.Width() * around.Height() * 0.7f))
+            << "the car is hidden at " << car.x << " " << car.y;
+        const int white = Count(png, {0, 0, static_cast<float>(png.Width), static_cast<float>(png.Height)},
+                                [](Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; });
+        EXPECT_LT(white, png.Width * png.Height / 50) << "white covers the picture";
+    }
+    Window->PushMouse(Mouse::Release, w / 2 + w * 2 / 5, h * 2 / 3);
+    Step();
+}
+
+// While nitro pulses the picture (lens pinch and blur), the picture still
+// reaches every edge of the window.
+TEST_F(PlayedRaceWindowTest, NitroLeavesNoBlackBorder) {
+    auto* nitro = App().Assets().Find<Vostrel::Scripts::ReferenceValue::BoolRef>("IsNosActive");
+    ASSERT_NE(nitro, nullptr);
+    Steps(60 * 4);  // "GO!"
+    nitro->SetValue(true);  // as a collected bottle starts it
+    for (const long wait : {6L, 24L, 40L}) {
+        SCOPED_TRACE(testing::Message() << wait << " frames into nitro");
+        Steps(wait);
+        const PngImage png = Shoot();
+        ASSERT_TRUE(png);
+        int black = 0;
+        const auto look = [&](float x, float y) {
+            const Color c = png.At({x, y});
+            black += c.r + c.g + c.b < 0.06f ? 1 : 0;
+        };
+        for (int x = 0; x < png.Width; ++x) look(static_cast<float>(x), 0), look(static_cast<float>(x), png.Height - 1.0f);
+        for (int y = 0; y < png.Height; ++y) look(0, static_cast<float>(y)), look(png.Width - 1.0f, static_cast<float>(y));
+        EXPECT_EQ(black, 0);
+    }
+}
+
 }  // namespace
+

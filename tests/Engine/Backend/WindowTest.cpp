@@ -24,6 +24,7 @@
 #include "Engine/Render/PostProcessVolume.h"
 #include "Engine/Render/Primitives.h"
 #include "Engine/Render/RenderSettings.h"
+#include "Engine/Render/TrailRenderer.h"
 #include "Engine/Services/FloatingNumber.h"
 #include "Engine/Services/FloatingNumberTemplate.h"
 #include "Engine/UI/ClipMask.h"
@@ -429,6 +430,64 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlayCase{"FloatingNumberInTheWorld", true, false, {1.5f, 0.2f, -3}},
                       OverlayCase{"FloatingNumberInTheUi", true, true, {900, 1700, 0}}),
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.Name); });
+
+// A particle is a soft round puff of its size in world units, in its colour's
+// alpha: translucent at its middle, gone at the corners of its square.
+TEST_F(WindowTest, AParticleIsASoftTranslucentPuffOfItsSize) {
+    for (SceneObject* o : World) o->SetActive(false);
+    UiObject->SetActive(false);
+    SceneObject* o = App().ActiveScene()->CreateObject("Puff");
+    const Vector3 at{0, 2, 0};
+    o->GetTransform().SetPosition(at);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->StartSpeed = {0.0f};
+    ps->StartSize = {2.0f};
+    ps->StartLifetime = {100.0f};
+    ps->StartColor = Color(1, 0, 0, 0.6f);
+    ps->EmissionEnabled = false;
+    ps->Emit(1);
+    const Png png = Screenshot(2);
+    ASSERT_TRUE(png.Pixels);
+    Camera* cam = Camera::Main();
+    const Vector3 centre = cam->WorldToScreenPoint(at);
+    const Vector3 edge = cam->WorldToScreenPoint(at + cam->GetTransform().Rotation() * Vector3{1, 0, 0});
+    const float radius = edge.x - centre.x;  // one world unit across the screen
+    ASSERT_GT(radius, 20);
+    const Color middle = png.At({centre.x, centre.y});
+    EXPECT_GT(middle.r, SKY.r + 0.3f) << "no puff";
+    EXPECT_GT(middle.b, 0.15f) << "the puff is opaque";
+    // The square's corner and a point just outside its circle show the sky.
+    EXPECT_TRUE(Near(png.At({centre.x + radius * 0.8f, centre.y + radius * 0.8f}), SKY, EXACT));
+    EXPECT_TRUE(Near(png.At({centre.x + radius * 1.05f, centre.y}), SKY, EXACT));
+    // Halfway out it is fainter than in the middle.
+    EXPECT_LT(png.At({centre.x + radius * 0.5f, centre.y}).r, middle.r);
+}
+
+// A ground trail lies flat at its height, whatever height its points were laid at.
+TEST_F(WindowTest, AGroundTrailLiesFlatAtItsHeight) {
+    World.front()->SetActive(false);  // no table: the ribbon shows against the sky
+    UiObject->SetActive(false);
+    SceneObject* o = App().ActiveScene()->CreateObject("Mark");
+    auto* trail = o->AddComponent<TrailRenderer>();
+    trail->Alignment = TrailAlignment::Ground;
+    trail->GroundHeight = -1.0f;
+    trail->StartWidth = trail->EndWidth = 0.6f;
+    trail->StartColor = trail->EndColor = Color::Black();
+    trail->Time = 100;
+    o->GetTransform().SetPosition({-3, 2, -4});
+    Screenshot(1);
+    o->GetTransform().SetPosition({-3, 2, 2});
+    const Png png = Screenshot(2);
+    ASSERT_TRUE(png.Pixels);
+    Camera* cam = Camera::Main();
+    const Vector3 onGround = cam->WorldToScreenPoint({-3, -1, -1});
+    const Vector3 laid = cam->WorldToScreenPoint({-3, 2, -1});
+    EXPECT_LT(png.At({onGround.x, onGround.y}).r, 0.1f) << "no mark at its height";
+    EXPECT_TRUE(Near(png.At({laid.x, laid.y}), SKY, EXACT)) << "drawn where its points were laid";
+    // No wider than its width.
+    const Vector3 side = cam->WorldToScreenPoint({-3 + 0.5f, -1, -1});
+    EXPECT_TRUE(Near(png.At({side.x, side.y}), SKY, EXACT)) << "wider than its width";
+}
 
 // The particles of many systems go to the screen in one batch: thirty
 // bursting systems take no more draw calls than one.
