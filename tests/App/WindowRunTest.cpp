@@ -26,6 +26,7 @@
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/TextBlock.h"
 #include "Scenes/GameScenes.h"
+#include "Scripts/ResourceGiver/MoneyResource.h"
 #include "Scripts/Tutorial/RaceSceneTutorial.h"
 #include "Support/AppFixture.h"
 #include "Support/PngImage.h"
@@ -362,6 +363,14 @@ protected:
                                                                             Engine::Vector3(0.0f, 0.3f, 0.0f));
         return {p.x, p.y};
     }
+    // The screen area of the car (its body is about 2 wide and 1.3 high).
+    UiRect CarBox() {
+        const Engine::Vector3 at = App().ActiveScene()->FindObject("Car")->GetTransform().Position();
+        const Engine::Camera* cam = Engine::Camera::Main();
+        const Engine::Vector3 a = cam->WorldToScreenPoint(at + Engine::Vector3(-0.9f, -0.4f, 0.0f));
+        const Engine::Vector3 b = cam->WorldToScreenPoint(at + Engine::Vector3(0.9f, 0.8f, 0.0f));
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
     // The colour of the car's body: the first drawn renderer below the car.
     Color CarColour() {
         const Engine::SceneObject* car = App().ActiveScene()->FindObject("Car");
@@ -440,5 +449,23 @@ TEST_F(PlayedRaceWindowTest, NitroLeavesNoBlackBorder) {
     }
 }
 
+
+// The money a gate throws when the car crashes through it never covers the car.
+TEST_F(PlayedRaceWindowTest, AGatesBurstOfCoinsLeavesTheCarInSight) {
+    const auto thrown = [this] { return App().FindAll<ResourceGiver::MoneyResource>().size(); };
+    for (long i = 0; i < MAX_RACE_FRAMES && thrown() == 0; ++i) Step();
+    ASSERT_GT(thrown(), 0u) << "the car never crashed through a gate";
+    for (int shot = 1; shot <= 5; ++shot) {
+        SCOPED_TRACE(testing::Message() << 4 * shot << " frames after the burst");
+        Steps(3);
+        const PngImage png = Shoot();
+        ASSERT_TRUE(png);
+        const UiRect around = ToShot(png, CarBox());
+        const int gold = Count(png, around, [](Color c) { return c.r > 0.6f && c.g > 0.45f && c.b < 0.3f; });
+        EXPECT_LT(gold, static_cast<int>(around.Width() * around.Height() * 0.1f)) << "coins cover the car: " << gold;
+    }
+}
+
 }  // namespace
+
 
