@@ -1217,6 +1217,10 @@ struct Window::Impl {
     }
 };
 
+// Room left for a window's frame (title bar and edges) below and above it,
+// in the display's units, when the display's usable area is measured.
+constexpr int FRAME_ALLOWANCE = 48;
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
@@ -1239,12 +1243,26 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    impl->Sdl = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 std::max(1, options.Width), std::max(1, options.Height),
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The size that fits the display's usable area, with room for a title
+    // bar until the window's own frame is known.
+    const ::Engine::WindowSize wanted{options.Width, options.Height};
+    SDL_Rect usable{};
+    const bool knowsArea = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    ::Engine::WindowSize size = knowsArea ? FitWindowSize(wanted, {usable.w, usable.h - FRAME_ALLOWANCE})
+                                : FitWindowSize(wanted, {});
+    impl->Sdl = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.Width,
+                                 size.Height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->Sdl) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return nullptr;
+    }
+    SDL_SetWindowMinimumSize(impl->Sdl, 64, 64);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (knowsArea && SDL_GetWindowBordersSize(impl->Sdl, &top, &left, &bottom, &right) == 0 &&
+        top + bottom > FRAME_ALLOWANCE) {
+        size = FitWindowSize(wanted, {usable.w - left - right, usable.h - top - bottom});
+        SDL_SetWindowSize(impl->Sdl, size.Width, size.Height);
+        SDL_SetWindowPosition(impl->Sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     impl->Context = SDL_GL_CreateContext(impl->Sdl);
     if (!impl->Context) {

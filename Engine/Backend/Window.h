@@ -10,7 +10,10 @@
 namespace Engine {
 
 struct WindowOptions {
-    int Width = 621;    // the drawable size asked for, in pixels
+    // The size asked for (in the display's units); a window that would not fit
+    // the display's usable area (less its frame) opens at the largest size of
+    // the same shape that does. The window can be resized.
+    int Width = 621;
     int Height = 1344;
     std::string Title = "Merge Racer";
     int FrameCap = 60;  // frames per second at most; 0: no cap

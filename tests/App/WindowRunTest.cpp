@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "Engine/Input/Screen.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/RenderSettings.h"
+#include "Engine/Save/SaveStore.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/ImageBlock.h"
@@ -30,6 +32,8 @@
 #include "Scripts/Tutorial/RaceSceneTutorial.h"
 #include "Support/AppFixture.h"
 #include "Support/PngImage.h"
+#include "Scripts/Tutorial/MergeSceneTutorial.h"
+#include "Vostrel/Scripts/Manager/BalanceManager.h"
 #include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/Utilities/FractureObject.h"
 #include "Vostrel/Scripts/Utilities/SkyboxDetail.h"
@@ -174,6 +178,91 @@ TEST_F(GarageWindowTest, TheGarageShowsItsSkyTableAndButtons) {
         EXPECT_LT(dark, static_cast<int>(label.Letters.Width() * label.Letters.Height() / 3));
     }
 }
+
+// On a display of 1080 lines the window opens smaller, in the phone's shape,
+// and shows the whole garage: the balance and both buttons. (Its own test run
+// gives it such a display and sets MERGE_RACER_SMALL_DISPLAY.)
+TEST_F(GarageWindowTest, TheWholeGarageShowsOnASmallDisplay) {
+    if (!std::getenv("MERGE_RACER_SMALL_DISPLAY")) GTEST_SKIP() << "needs the run with a 1080-line display";
+    const PngImage png = Shoot();
+    ASSERT_TRUE(png) << "no screenshot";
+    EXPECT_LE(png.Height, 1080);
+    EXPECT_NEAR(static_cast<float>(png.Width) / static_cast<float>(png.Height), 621.0f / 1344.0f, 0.005f);
+    const Engine::SceneObject* balance = App().ActiveScene()->FindObject("Balance");
+    ASSERT_NE(balance, nullptr);
+    const Color sky = png.At({png.Width * 0.5f, png.Height * 0.97f});
+    for (const UiRect& face : {OnShot(png, BuyFace), OnShot(png, RaceFace)}) {
+        EXPECT_GE(face.YMin, 0);
+        EXPECT_LE(face.YMax, static_cast<float>(png.Height));
+        const Color corner = png.At({face.XMin + 3, face.YMin + 3});
+        EXPECT_FALSE(Near(corner, sky, 0.1f)) << "a button is missing";
+        EXPECT_GT(DarkPixels(png, face), 30) << "a button's label is missing";
+    }
+    for (const Engine::TextBlock* text : balance->GetComponentsInChildren<Engine::TextBlock>()) {
+        const UiRect r = OnShot(png, text->ScreenRect());
+        EXPECT_GE(r.YMin, 0);
+        EXPECT_LE(r.YMax, static_cast<float>(png.Height)) << "the balance is cut off";
+    }
+}
+
+// The garage in a window a third of the phone's half size (opened so, or
+// resized so by the player): a click on the buy button buys a part.
+struct SmallWindowCase {
+    const char* Name;
+    bool Resized;
+};
+void PrintTo(const SmallWindowCase& c, std::ostream* out) { *out << c.Name; }
+
+class SmallGarageWindowTest : public TestSupport::AppFixture, public ::testing::WithParamInterface<SmallWindowCase> {};
+
+TEST_P(SmallGarageWindowTest, AClickOnTheBuyButtonBuysAPart) {
+    using Vostrel::Scripts::Manager::BalanceManager;
+    // A garage past both tutorials, with money for a part.
+    App().Saves().SaveBool(Tutorial::RaceSceneTutorial::IS_RACE_SCENE_TUTORIAL_COMPLETE, true);
+    App().Saves().SaveBool(Tutorial::MergeSceneTutorial::IS_MERGE_SCENE_TUTORIAL_COMPLETE, true);
+    App().Saves().SaveInt(BalanceManager::BALANCE_SAVE_KEY, 100000);
+    Engine::WindowOptions options;
+    options.FrameCap = 0;
+    options.Sound = false;
+    if (!GetParam().Resized) options.Width = 207, options.Height = 448;
+    std::string error;
+    std::unique_ptr<Engine::Window> window = Engine::Window::Open(options, error);
+    ASSERT_TRUE(window) << "no window: " << error;
+    if (GetParam().Resized) window->Resize(207, 448);
+    auto step = [&] {
+        Engine::ApplyPoll(App(), window->Poll());
+        App().Frame(FRAME);
+        window->Present();
+    };
+    Scenes::RegisterGameScenes(App());
+    App().LoadSceneNow(Scenes::LOADING_SCENE);
+    for (int i = 0; i < 600 && App().ActiveScene()->BuildIndex() != Scenes::GARAGE_SCENE; ++i) step();
+    ASSERT_EQ(App().ActiveScene()->BuildIndex(), Scenes::GARAGE_SCENE);
+    for (int i = 0; i < 30; ++i) step();
+    int w = 0, h = 0;
+    window->WindowSize(w, h);
+    ASSERT_EQ(w, 207);
+    ASSERT_EQ(h, 448);
+    ASSERT_EQ(Engine::Screen::Width(), 207);  // the game's screen is the window's drawing area
+
+    // The middle of the buy button's face, in the window's own units (origin top left).
+    const Engine::SceneObject* face = App().ActiveScene()->FindObject("BuyButtonFace");
+    ASSERT_NE(face, nullptr);
+    const Vector2 middle = face->GetComponent<Engine::ImageBlock>()->ScreenRect().Center();
+    const int x = static_cast<int>(middle.x * static_cast<float>(w) / static_cast<float>(Engine::Screen::Width()));
+    const int y = h - static_cast<int>(middle.y * static_cast<float>(h) / static_cast<float>(Engine::Screen::Height()));
+    const long long before = BalanceManager::CurrentBalance();
+    using Mouse = Engine::Window::MouseAction;
+    window->PushMouse(Mouse::Press, x, y);
+    step();
+    window->PushMouse(Mouse::Release, x, y);
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_LT(BalanceManager::CurrentBalance(), before) << "the click at " << x << ", " << y << " bought nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SmallGarageWindowTest,
+                         ::testing::Values(SmallWindowCase{"OpenedSmall", false}, SmallWindowCase{"ResizedSmall", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The race tutorial of a fresh game, driven with no finger (seed 3), in its
 // window: once a few seconds after "GO!" and once just after the car has
