@@ -264,10 +264,11 @@ const char* UI_VS = R"(#version 330 core
 layout(location = 0) in vec2 aPos;   // screen pixels
 layout(location = 1) in vec2 aUv;    // 0..1 in the element's rectangle, or atlas coordinates
 uniform vec2 uScreen;
+uniform float uDepth;  // the depth a text on a world object is tested at
 out vec2 vUv;
 void main() {
     vUv = aUv;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, uDepth, 1.0);
 })";
 
 const char* UI_FS = R"(#version 330 core
@@ -865,7 +866,6 @@ struct Window::Impl {
     void DrawWorld(Application& app, int width, int height) {
         Camera* cam = Camera::Main();
         if (!cam) return;
-        (void)width, (void)height;
         const Mat4 vp = ViewProjection(*cam);
         const Vector3 eye = cam->Position();
         const Quaternion camRot = cam->GetTransform().Rotation();
@@ -979,6 +979,7 @@ struct Window::Impl {
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 9));
             ++DrawCalls;
         }
+        DrawWorldTexts(app, width, height, vp, eye);
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
@@ -1057,6 +1058,7 @@ struct Window::Impl {
         G.glUniform3f(G.glGetUniformLocation(UiProgram, "uFill"), 0, 0, 0);
         G.glUniform4f(G.glGetUniformLocation(UiProgram, "uGradient"), 0, 0, 0, 0);
         G.glUniform2f(G.glGetUniformLocation(UiProgram, "uShape"), 0, 0);
+        G.glUniform1f(G.glGetUniformLocation(UiProgram, "uDepth"), 0);
         QuadTurn = {};
         G.glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, Text.Texture);
@@ -1143,10 +1145,52 @@ struct Window::Impl {
         return Project(cam, world, at);
     }
 
+    // Texts on objects of the world, centred on their object's projected
+    // position, as part of the 3-D picture: each is tested against the depth
+    // of what was drawn, at its object's point brought one text height toward
+    // the eye (so the surface it sits on does not hide it, while an object
+    // standing in front of it does).
+    void DrawWorldTexts(Application& app, int width, int height, const Mat4& vp, Vector3 eye) {
+        const Camera* cam = Camera::Main();
+        bool any = false;
+        for (const TextBlock* text : app.FindAll<TextBlock>()) {
+            if (text->Text().empty() || text->ShownOverTheWorld() || UiRoot::Of(text->Object())) continue;
+            Vector2 at;
+            float scale = 1;
+            if (!PlaceOnScreen(text->Object(), cam, at, scale)) continue;
+            const float fontPx = text->FontSize() * scale;
+            const Vector3 world = text->GetTransform().Position();
+            const Vector3 toEye = eye - world;
+            const float distance = toEye.Magnitude();
+            if (!(distance > 1e-4f)) continue;
+            // One text height in world units at the object's distance.
+            const float fov = std::isnan(cam->FieldOfView) ? 60.0f : std::clamp(cam->FieldOfView, 0.01f, 179.0f);
+            const float worldPerPixel =
+                2.0f * distance * std::tan(fov * 0.5f * 3.14159265f / 180.0f) / static_cast<float>(std::max(1, height));
+            const float lift = std::min(fontPx * worldPerPixel, distance * 0.5f);
+            const Vector3 p = world + toEye * (lift / distance);
+            const float clipZ = vp.m[2] * p.x + vp.m[6] * p.y + vp.m[10] * p.z + vp.m[14];
+            const float clipW = vp.m[3] * p.x + vp.m[7] * p.y + vp.m[11] * p.z + vp.m[15];
+            if (!(clipW > 0)) continue;
+            if (!any) {
+                any = true;
+                UseUiProgram(width, height);
+                G.glUniform1i(G.glGetUniformLocation(UiProgram, "uText"), 1);
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+            }
+            const Color c = text->GetColor();
+            G.glUniform4f(G.glGetUniformLocation(UiProgram, "uColor"), c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f));
+            G.glUniform1f(G.glGetUniformLocation(UiProgram, "uDepth"), std::clamp(clipZ / clipW, -1.0f, 1.0f));
+            DrawTextIn(text->Text(), fontPx, {at.x, at.y, at.x, at.y},
+                       {HorizontalAlignment::Center, VerticalAlignment::Center});
+        }
+        if (any) G.glUniform1f(G.glGetUniformLocation(UiProgram, "uDepth"), 0);
+    }
+
     // What shows on screen outside the UI's draw list, over the UI: texts on
-    // objects of the world (centred on their object's projected position),
-    // floating numbers in their current colour, and the UI's flying icons as
-    // small gold squares.
+    // world objects shown over the world, floating numbers in their current
+    // colour, and the UI's flying icons as small gold squares.
     void DrawOverlay(Application& app, int width, int height) {
         const Camera* cam = Camera::Main();
         const std::vector<TextBlock*> texts = app.FindAll<TextBlock>();
@@ -1160,7 +1204,7 @@ struct Window::Impl {
         auto setColor = [&](Color c) { G.glUniform4f(colorLoc, c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f)); };
         G.glUniform1i(textLoc, 1);
         for (const TextBlock* text : texts) {
-            if (text->Text().empty() || UiRoot::Of(text->Object())) continue;
+            if (text->Text().empty() || !text->ShownOverTheWorld() || UiRoot::Of(text->Object())) continue;
             Vector2 at;
             float scale = 1;
             if (!PlaceOnScreen(text->Object(), cam, at, scale)) continue;

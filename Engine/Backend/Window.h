@@ -28,11 +28,13 @@ struct WindowOptions {
 // opaque ones in one batch per mesh, the translucent ones after them in their
 // order; fog; trails in one batch, facing the camera or flat on the ground;
 // particles in one batch as soft round puffs of their size, fading out near
-// the eye), then the post-processing volumes'
-// effects over the 3-D picture (lens distortion as a barrel warp, motion blur
-// as a blend with the previous picture; nothing while they are neutral), then
-// the UI draw list (rectangles, images, radial fills and gradients, clip
-// masks, text). It mixes the playing audio sources into one audio stream and
+// the eye; texts on world objects, hidden by what stands in front of them),
+// then the post-processing volumes' effects over the 3-D picture (lens
+// distortion as a barrel warp that still fills the screen, motion blur as a
+// blend with the previous picture; nothing while they are neutral), then the
+// UI draw list (rectangles, images in their sprites' shapes, radial fills and
+// gradients, clip masks, text, each turned as the layout turned it), then
+// floating numbers, flying icons and world texts shown over the world. It mixes the playing audio sources into one audio stream and
 // turns the mouse into the finger.
 class Window : public Backend {
 public:

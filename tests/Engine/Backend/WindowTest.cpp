@@ -489,6 +489,59 @@ TEST_F(WindowTest, AGroundTrailLiesFlatAtItsHeight) {
     EXPECT_TRUE(Near(png.At({side.x, side.y}), SKY, EXACT)) << "wider than its width";
 }
 
+// A text on a world object is hidden by what stands in front of it (unless
+// it is shown over the world), and shows on the surface it sits on.
+struct HiddenTextCase {
+    const char* Name;
+    Vector3 At;
+    bool Shows;
+    bool OverTheWorld = false;
+};
+void PrintTo(const HiddenTextCase& c, std::ostream* out) { *out << c.Name; }
+
+class WindowHiddenTextTest : public WindowTest, public ::testing::WithParamInterface<HiddenTextCase> {};
+
+TEST_P(WindowHiddenTextTest, ATextShowsOnlyWhereNothingStandsInFrontOfIt) {
+    const HiddenTextCase& c = GetParam();
+    UiObject->SetActive(false);
+    Scene& scene = *App().ActiveScene();
+    // A wall of 4 x 3 standing across the middle of the table.
+    auto* wallMat = MakeAsset<Material>("Wall");
+    wallMat->SetMainColor({0.9f, 0.9f, 0.2f, 1});
+    SceneObject* wall = scene.CreateObject("Wall");
+    wall->GetTransform().SetPosition({0, 1.6f, 0});
+    wall->AddComponent<MeshRenderer>(MakeAsset<Mesh>("WallMesh", Primitives::Box({4, 3, 0.3f})), wallMat);
+    SceneObject* object = scene.CreateObject("Labelled");
+    object->GetTransform().SetPosition(c.At);
+    auto* text = object->AddComponent<TextBlock>("22");
+    text->SetColor(Color::Black());
+    text->SetFontSize(90);
+    text->SetShownOverTheWorld(c.OverTheWorld);
+    text->SetEnabled(false);
+    const Png before = Screenshot(2);
+    text->SetEnabled(true);
+    const Png after = Screenshot(2);
+    ASSERT_TRUE(before.Pixels && after.Pixels);
+    const Vector3 p = Camera::Main()->WorldToScreenPoint(c.At);
+    int changed = 0;
+    for (float y = p.y - 20; y < p.y + 20; y += 1)
+        for (float x = p.x - 20; x < p.x + 20; x += 1) changed += Near(before.At({x, y}), after.At({x, y}), 0.1f) ? 0 : 1;
+    if (c.Shows) {
+        EXPECT_GT(changed, 100) << "the text does not show";
+    } else {
+        EXPECT_EQ(changed, 0) << "the text shows through what stands in front of it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, WindowHiddenTextTest,
+    ::testing::Values(HiddenTextCase{"BehindTheWall", {0, 1.6f, 2.0f}, false},
+                      HiddenTextCase{"InFrontOfTheWall", {0, 1.6f, -1.5f}, true},
+                      HiddenTextCase{"OnTheWallsFace", {0, 1.6f, -0.16f}, true},
+                      HiddenTextCase{"OnTopOfABox", {-2.0f, 1.11f, 0.0f}, true},
+                      HiddenTextCase{"BehindTheWallShownOverTheWorld", {0, 1.6f, 2.0f}, true, true}),
+    [](const ::testing::TestParamInfo<HiddenTextCase>& info) { return std::string(info.param.Name); });
+
 // The particles of many systems go to the screen in one batch: thirty
 // bursting systems take no more draw calls than one.
 TEST_F(WindowTest, ParticlesOfManySystemsShareOneDrawCall) {
