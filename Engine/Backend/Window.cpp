@@ -863,7 +863,7 @@ struct Window::Impl {
         ++DrawCalls;
     }
 
-    void DrawWorld(Application& app, int width, int height) {
+    void DrawWorld(Application& app, int width, int height, const std::vector<TextBlock*>& texts) {
         Camera* cam = Camera::Main();
         if (!cam) return;
         const Mat4 vp = ViewProjection(*cam);
@@ -979,7 +979,7 @@ struct Window::Impl {
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 9));
             ++DrawCalls;
         }
-        DrawWorldTexts(app, width, height, vp, eye);
+        DrawWorldTexts(texts, width, height, vp, eye);
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
@@ -1150,10 +1150,10 @@ struct Window::Impl {
     // of what was drawn, at its object's point brought one text height toward
     // the eye (so the surface it sits on does not hide it, while an object
     // standing in front of it does).
-    void DrawWorldTexts(Application& app, int width, int height, const Mat4& vp, Vector3 eye) {
+    void DrawWorldTexts(const std::vector<TextBlock*>& texts, int width, int height, const Mat4& vp, Vector3 eye) {
         const Camera* cam = Camera::Main();
         bool any = false;
-        for (const TextBlock* text : app.FindAll<TextBlock>()) {
+        for (const TextBlock* text : texts) {
             if (text->Text().empty() || text->ShownOverTheWorld() || UiRoot::Of(text->Object())) continue;
             Vector2 at;
             float scale = 1;
@@ -1191,9 +1191,8 @@ struct Window::Impl {
     // What shows on screen outside the UI's draw list, over the UI: texts on
     // world objects shown over the world, floating numbers in their current
     // colour, and the UI's flying icons as small gold squares.
-    void DrawOverlay(Application& app, int width, int height) {
+    void DrawOverlay(Application& app, int width, int height, const std::vector<TextBlock*>& texts) {
         const Camera* cam = Camera::Main();
-        const std::vector<TextBlock*> texts = app.FindAll<TextBlock>();
         const std::vector<FloatingNumber*> numbers = app.FindAll<FloatingNumber>();
         const std::vector<UiParticleEmitter*> emitters = app.FindAll<UiParticleEmitter>();
         if (texts.empty() && numbers.empty() && emitters.empty()) return;
@@ -1251,10 +1250,11 @@ struct Window::Impl {
             Application& app = Application::Current();
             DropStaleMeshes();
             DrawSky();
-            DrawWorld(app, width, height);
+            const std::vector<TextBlock*> texts = app.FindAll<TextBlock>();
+            DrawWorld(app, width, height, texts);
             if (postOn) Composite(post, width, height);
             DrawUi(width, height);
-            DrawOverlay(app, width, height);
+            DrawOverlay(app, width, height, texts);
         }
         G.glBindVertexArray(0);
         LastDrawCalls = DrawCalls;
