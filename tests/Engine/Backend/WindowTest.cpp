@@ -628,9 +628,6 @@ public:
         EXPECT_TRUE(_window->ScreenshotTaken());
         return Png::Load(_file);
     }
-    Window* Get() { return _window.get(); }
-    void Close() { _window.reset(); }
-
 private:
     std::filesystem::path _file;
     std::unique_ptr<Window> _window;
