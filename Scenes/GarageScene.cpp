@@ -235,6 +235,7 @@ Engine::SceneBuilder GarageSceneBuilder(const GarageAssets& assets) {
                 auto* slot = slotObject->AddComponent<PhysicsMergeSystem::StatHolder>();
                 slot->TargetStatLevelValue = assets.SlotLevels.at(c);
                 slot->StatNameLabel = labelObject->AddComponent<Engine::TextBlock>();
+                slot->StatNameLabel->SetShownOverTheWorld(true);  // it names a spot inside the model
                 slot->Library = assets.Library;
                 slot->Category = c;
                 slot->StatName = name;

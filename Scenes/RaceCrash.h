@@ -10,7 +10,9 @@
 // road, 3 high, on the gate's object at height 1.5. A money giver is the
 // gate's child; its copies appear at the car's x and z (a value setter fills
 // the spawn point with the car's transform, as the game's scene does) at
-// height 2, and go back to the pool MoneyDeSpawnDelay real seconds later.
+// height 0.6, inside the car's body (so they burst out behind it, below the
+// camera's view of the car), and go back to the pool MoneyDeSpawnDelay real
+// seconds later.
 // Pick-ups are 1-unit trigger boxes at height 0.75 whose model child hovers
 // and spins. The camera rides 8 units behind and 3 above the car
 // (CameraFollowsCar), or stands still 20 units before the start looking
@@ -81,7 +83,7 @@ struct RaceCrashOptions {
     static constexpr int MONEY_LAYER = 14;
     static constexpr float GATE_HEIGHT = 3.0f;
     static constexpr float GATE_DEPTH = 0.5f;
-    static constexpr float SPAWN_HEIGHT = 2.0f;
+    static constexpr float SPAWN_HEIGHT = 0.6f;
     static constexpr float PICKUP_HEIGHT = 0.75f;
 };
 

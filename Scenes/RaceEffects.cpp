@@ -18,8 +18,13 @@ RaceEffectsAssets MakeRaceEffectsAssets(Engine::Application& app, const RaceEffe
             SceneObject* o = s.CreateObject("SkidMark");
             auto* trail = o->AddComponent<Engine::TrailRenderer>();
             trail->Time = 30.0f;
-            trail->StartWidth = 0.3f;
-            trail->EndWidth = 0.3f;
+            trail->StartWidth = 0.25f;
+            trail->EndWidth = 0.25f;
+            // A dark rubber mark lying on the road.
+            trail->Alignment = Engine::TrailAlignment::Ground;
+            trail->GroundHeight = 0.02f;
+            trail->StartColor = Engine::Color(0.08f, 0.08f, 0.09f, 0.7f);
+            trail->EndColor = Engine::Color(0.08f, 0.08f, 0.09f, 0.7f);
             return o;
         });
     }
@@ -29,6 +34,12 @@ RaceEffectsAssets MakeRaceEffectsAssets(Engine::Application& app, const RaceEffe
             auto* smoke = o->AddComponent<Engine::ParticleSystem>();
             smoke->RateOverTime = 0.0f;
             smoke->StartLifetime = 0.5f;
+            // Small faint puffs left behind on the road, drifting slowly: they
+            // lie below the car on screen and never hide it.
+            smoke->SimulationSpace = Engine::ParticleSpace::World;
+            smoke->StartSize = Engine::ParticleRange{0.25f, 0.45f};
+            smoke->StartSpeed = Engine::ParticleRange{0.2f, 0.6f};
+            smoke->StartColor = Engine::Color(0.85f, 0.85f, 0.88f, 0.18f);
             return o;
         });
     }

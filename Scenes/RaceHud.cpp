@@ -2,6 +2,7 @@
 
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Input/Screen.h"
+#include "Engine/UI/Sprite.h"
 #include "Engine/UI/UiRoot.h"
 #include "Scripts/QuickTimeEvents/QteProcess.h"
 #include "Vostrel/Scripts/ScriptableEvent/GameEventListener.h"
@@ -88,17 +89,15 @@ Engine::SceneBuilder RaceHudScene(RaceHudAssets& assets, RaceHud& hud, RaceHudOp
         }
 
         if (o.WithGauge) {
-            SceneObject* gauge = s.CreateObject("Speedometer", root);
-            gauge->AddComponent<Engine::ImageBlock>()->SetSize(Engine::Length3::Fixed(400, 400));
-            hud.Needle = &s.CreateObject("Needle", gauge)->GetTransform();
-            hud.Limiter = s.CreateObject("Limiter", gauge)->AddComponent<Engine::ImageBlock>();
-            hud.Limiter->SetRadialFillEnabled(true);
-            hud.SpeedText = s.CreateObject("SpeedText", gauge)->AddComponent<Engine::TextBlock>();
-            hud.Gauge = gauge->AddComponent<CarSystem::CarGaugeUI>();
+            const Speedometer gauge = BuildSpeedometer(s, root);
+            hud.Dial = gauge.Dial;
+            hud.Arc = gauge.Arc;
+            hud.NeedleBlock = gauge.Needle;
+            hud.Needle = &gauge.Needle->GetTransform();
+            hud.Limiter = gauge.Limiter;
+            hud.SpeedText = gauge.SpeedText;
+            hud.Gauge = gauge.Gauge;
             hud.Gauge->Player = assets.Car;
-            hud.Gauge->NeedleTransform = hud.Needle;
-            hud.Gauge->Limiter = hud.Limiter;
-            hud.Gauge->SpeedTextMesh = hud.SpeedText;
             hud.Gauge->LerpingSpeed = o.LerpingSpeed;
             if (o.WithMultiplier) hud.Gauge->CarGaugeSpeedMultiplier = assets.Multiplier;
         }
@@ -114,9 +113,68 @@ Engine::SceneBuilder RaceHudScene(RaceHudAssets& assets, RaceHud& hud, RaceHudOp
         SceneObject* area = s.CreateObject("QteArea", root);
         auto* areaBlock = area->AddComponent<Engine::ImageBlock>();
         areaBlock->SetSize(Engine::Length3::Fixed(1000, 1200));
+        areaBlock->SetColor(Engine::Color::Clear());  // only its badges show
         hud.BadgeSpawner = area->AddComponent<QuickTimeEvents::QteBadgeSpawner>();
         hud.BadgeSpawner->BadgeTemplate = assets.Badge;
     };
+}
+
+namespace {
+
+// One shape sprite per name in the application's assets.
+Engine::Sprite* ShapeSprite(const std::string& name, Engine::SpriteShape shape, float ringInner = 0.8f) {
+    Engine::AssetRegistry& assets = Engine::Application::Current().Assets();
+    if (auto* found = assets.Find<Engine::Sprite>(name)) return found;
+    auto* sprite = assets.Create<Engine::Sprite>(name);
+    sprite->Shape = shape;
+    sprite->RingInner = ringInner;
+    return sprite;
+}
+
+Engine::ImageBlock* GaugeBlock(Engine::Scene& s, SceneObject* parent, const std::string& name, float w, float h,
+                               Engine::Color color, Engine::Sprite* sprite) {
+    auto* block = s.CreateObject(name, parent)->AddComponent<Engine::ImageBlock>();
+    block->SetSize(Engine::Length3::Fixed(w, h));
+    block->SetColor(color);
+    block->SetSprite(sprite);
+    block->SetBlocksPointer(false);
+    return block;
+}
+
+}  // namespace
+
+Speedometer BuildSpeedometer(Engine::Scene& s, SceneObject* parent, const SpeedometerLook& look) {
+    using Engine::SpriteShape;
+    const float size = look.Size;
+    Engine::Sprite* disc = ShapeSprite("GaugeDisc", SpriteShape::Ellipse);
+    Engine::Sprite* ring = ShapeSprite("GaugeRing", SpriteShape::Ring, 0.78f);
+    Speedometer g;
+    g.Dial = GaugeBlock(s, parent, "Speedometer", size, size, look.DialColor, disc);
+    SceneObject* dial = &g.Dial->Object();
+    // The arc spans the limiter's whole sweep (its fill at a target of 0).
+    const float sweep = CarSystem::CarGaugeUI::LIMITER_MIN;
+    g.Arc = GaugeBlock(s, dial, "SpeedArc", size * 0.9f, size * 0.9f, look.ArcColor, ring);
+    g.Arc->SetRadialFill({true, sweep, SpeedometerLook::LIMITER_START});
+    g.Limiter = GaugeBlock(s, dial, "Limiter", size * 0.9f, size * 0.9f, look.LimiterColor, ring);
+    g.Limiter->SetRadialFill({true, sweep, SpeedometerLook::LIMITER_START});
+    // The needle stands up from the dial's centre and turns about its foot.
+    const float length = size * 0.4f;
+    g.Needle = GaugeBlock(s, dial, "Needle", size * 0.03f, length, look.NeedleColor, nullptr);
+    g.Needle->SetPosition(Engine::Length3::Fixed(0.0f, length * 0.5f));
+    g.Needle->SetPivot({0.5f, 0.0f});
+    GaugeBlock(s, dial, "NeedleHub", size * 0.09f, size * 0.09f, look.NeedleColor, disc);
+    // Below the centre: the needle's sweep stays above a line just under it.
+    g.SpeedText = s.CreateObject("SpeedText", dial)->AddComponent<Engine::TextBlock>();
+    g.SpeedText->SetSize(Engine::Length3::Fixed(size * 0.8f, size * 0.22f));
+    g.SpeedText->SetPosition(Engine::Length3::Fixed(0.0f, -size * 0.27f));
+    g.SpeedText->SetFontSize(look.FontSize);
+    g.SpeedText->SetColor(look.TextColor);
+    g.SpeedText->SetBlocksPointer(false);
+    g.Gauge = dial->AddComponent<CarSystem::CarGaugeUI>();
+    g.Gauge->NeedleTransform = &g.Needle->GetTransform();
+    g.Gauge->Limiter = g.Limiter;
+    g.Gauge->SpeedTextMesh = g.SpeedText;
+    return g;
 }
 
 }  // namespace Scenes

@@ -1,7 +1,7 @@
 #pragma once
-// The race screen's HUD on its own: the count-down text, the speedometer, the
-// race tutorial and a quick-time badge area, with a stand-in car whose speed
-// the tests set on its body (the car is never switched on, so nothing else
+// The race screen's HUD on its own: the count-down text, the speedometer (the
+// race's own, see BuildSpeedometer), the race tutorial and a quick-time badge
+// area, with a stand-in car whose speed the tests set on its body (the car is never switched on, so nothing else
 // changes it). Each response list and event records what it was asked, in
 // order, into `Calls`.
 #include <string>
@@ -67,6 +67,9 @@ struct RaceHud {
     Utilities::RaceStartCountDownWriter* CountDown = nullptr;
     Engine::TextBlock* CountDownText = nullptr;
     CarSystem::CarGaugeUI* Gauge = nullptr;
+    Engine::ImageBlock* Dial = nullptr;
+    Engine::ImageBlock* Arc = nullptr;
+    Engine::ImageBlock* NeedleBlock = nullptr;
     Engine::Transform* Needle = nullptr;
     Engine::ImageBlock* Limiter = nullptr;
     Engine::TextBlock* SpeedText = nullptr;
@@ -85,5 +88,34 @@ struct RaceHud {
 
 // Builds the scene into `hud` (filled when the scene is composed).
 Engine::SceneBuilder RaceHudScene(RaceHudAssets& assets, RaceHud& hud, RaceHudOptions options = {});
+
+// The race's speedometer: a round dial whose needle turns about the dial's
+// centre from 0 at the left through the top to 200 at the right, the speed
+// text in the dial's lower half where the needle never passes, and a red arc
+// from 0 up to the highest target speed so far: the limiter's fill covers the
+// arc beyond it in the dial's grey.
+struct Speedometer {
+    CarSystem::CarGaugeUI* Gauge = nullptr;
+    Engine::ImageBlock* Dial = nullptr;
+    Engine::ImageBlock* Arc = nullptr;
+    Engine::ImageBlock* Limiter = nullptr;
+    Engine::ImageBlock* Needle = nullptr;
+    Engine::TextBlock* SpeedText = nullptr;
+};
+
+struct SpeedometerLook {
+    static constexpr float LIMITER_START = -105.0f;  // the limiter's fill runs anticlockwise from the top end
+    float Size = 360.0f;                             // reference pixels
+    Engine::Color DialColor{0.08f, 0.1f, 0.16f, 1.0f};
+    Engine::Color ArcColor{0.95f, 0.25f, 0.15f, 1.0f};
+    Engine::Color LimiterColor{0.3f, 0.33f, 0.4f, 1.0f};
+    Engine::Color NeedleColor{1.0f, 0.95f, 0.8f, 1.0f};
+    Engine::Color TextColor = Engine::Color::White();
+    float FontSize = 56.0f;
+};
+
+// Builds the speedometer as a block of `look.Size` below `parent` (the caller
+// places and sizes the dial further); its gauge is left unwired.
+Speedometer BuildSpeedometer(Engine::Scene& s, Engine::SceneObject* parent, const SpeedometerLook& look = {});
 
 }  // namespace Scenes

@@ -75,7 +75,10 @@ void AddMoneyGiver(Engine::Scene& s, SceneObject* crashable, float crashableHeig
     giver->SpawnCount = count;
     giver->DeSpawnDelay = a.Options.MoneyDeSpawnDelay;
     giver->ResourceSpawnTransformY = &height->GetTransform();
-    giver->ThrowDirection = Vector3(0.0f, 1.0f, 1.0f);
+    // Out to the sides and only a little up: the car outruns them, so they
+    // fall behind it below the camera's view of the car instead of across it.
+    giver->ThrowDirection = Vector3(0.0f, 0.2f, 1.0f);
+    giver->RandomHorizontalForce = 2.5f;
     giver->TargetSpawnXZPosition = a.MoneySpawnPoint;
 }
 
@@ -370,7 +373,11 @@ Engine::Template* MakeMoneyTemplate(Engine::Application& app, const std::string&
         resource->ResourceBody = body;
         resource->CurrentBalanceInTheRace = counted;
         resource->ResourceWorthMultiplier = worth;
-        money->AddComponent<Engine::MeshRenderer>(coin.Get(), gold.Get());
+        // A thrown coin is half a road coin's size, so a handful of them
+        // bursting from a gate in front of the camera does not hide the car.
+        SceneObject* look = s.CreateObject("Coin", money);
+        look->GetTransform().SetLocalScale(Engine::Vector3(0.5f, 0.5f, 0.5f));
+        look->AddComponent<Engine::MeshRenderer>(coin.Get(), gold.Get());
         return money;
     });
 }

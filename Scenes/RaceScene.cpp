@@ -8,6 +8,7 @@
 #include "Engine/Physics/Physics.h"
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/UiRoot.h"
+#include "Scenes/RaceHud.h"
 #include "Scripts/QuickTimeEvents/QteProcess.h"
 #include "Vostrel/Scripts/Audio/AudioPlayer.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
@@ -209,28 +210,13 @@ Engine::SceneBuilder RaceScene(const RaceSceneAssets& assets) {
         writer->CountDownClip = assets.Sounds.CountDown;
         writer->LevelStarted = race.LevelStarted;
 
-        auto* dial = Place<Engine::ImageBlock>(s, root, "Speedometer", w - GAUGE_SIZE - GAUGE_MARGIN, GAUGE_MARGIN,
-                                               GAUGE_SIZE, GAUGE_SIZE);
-        dial->SetBlocksPointer(false);
-        dial->SetColor(Engine::Color(0.08f, 0.1f, 0.16f, 0.85f));
-        auto* limiter = s.CreateObject("Limiter", &dial->Object())->AddComponent<Engine::ImageBlock>();
-        limiter->SetSize(Length3::Fixed(GAUGE_SIZE * 0.9f, GAUGE_SIZE * 0.9f));
-        limiter->SetRadialFillEnabled(true);
-        limiter->SetColor(Engine::Color(0.9f, 0.35f, 0.2f, 0.6f));
-        limiter->SetBlocksPointer(false);
-        auto* needleBlock = s.CreateObject("Needle", &dial->Object())->AddComponent<Engine::ImageBlock>();
-        needleBlock->SetSize(Length3::Fixed(8.0f, GAUGE_SIZE * 0.4f));
-        needleBlock->SetBlocksPointer(false);
-        SceneObject* needle = &needleBlock->Object();
-        auto* speedText = s.CreateObject("SpeedText", &dial->Object())->AddComponent<Engine::TextBlock>();
-        speedText->SetSize(Length3::Fixed(GAUGE_SIZE, GAUGE_SIZE * 0.25f));
-        speedText->SetFontSize(56.0f);
-        speedText->SetBlocksPointer(false);
-        auto* gauge = dial->Object().AddComponent<CarSystem::CarGaugeUI>();
+        SpeedometerLook gaugeLook;
+        gaugeLook.Size = GAUGE_SIZE;
+        const Speedometer speedometer = BuildSpeedometer(s, root, gaugeLook);
+        speedometer.Dial->SetAlignment({Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Bottom});
+        speedometer.Dial->SetPosition(Length3::Fixed(w - GAUGE_SIZE - GAUGE_MARGIN, GAUGE_MARGIN));
+        CarSystem::CarGaugeUI* gauge = speedometer.Gauge;
         gauge->Player = race.Car;
-        gauge->NeedleTransform = &needle->GetTransform();
-        gauge->Limiter = limiter;
-        gauge->SpeedTextMesh = speedText;
         gauge->LerpingSpeed = o.GaugeNeedleSpeed;
         gauge->CarGaugeSpeedMultiplier = assets.GaugeSpeedMultiplier;
 

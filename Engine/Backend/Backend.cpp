@@ -1,11 +1,20 @@
 #include "Engine/Backend/Backend.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Input/Screen.h"
 
 namespace Engine {
+
+WindowSize FitWindowSize(WindowSize wanted, WindowSize area) {
+    const int w = std::max(1, wanted.Width), h = std::max(1, wanted.Height);
+    if (area.Width <= 0 || area.Height <= 0 || (w <= area.Width && h <= area.Height)) return {w, h};
+    const double k = std::min(static_cast<double>(area.Width) / w, static_cast<double>(area.Height) / h);
+    return {std::max(1, static_cast<int>(std::floor(w * k))), std::max(1, static_cast<int>(std::floor(h * k)))};
+}
 
 bool ApplyPoll(Application& app, const BackendPoll& poll) {
     if (poll.Width > 0 && poll.Height > 0 && (poll.Width != Screen::Width() || poll.Height != Screen::Height())) {

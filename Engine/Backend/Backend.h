@@ -42,6 +42,17 @@ struct RunOptions {
 // Application::Quit (so the game saves). Returns the frames run.
 long RunFrames(Application& app, Backend& backend, const RunOptions& options);
 
+// A window's size in the display's units.
+struct WindowSize {
+    int Width = 0;
+    int Height = 0;
+};
+
+// The size a window asked for at `wanted` opens at within an area of the
+// display: the wanted size when it fits, else the largest size of the same
+// shape that does (at least 1 x 1).
+WindowSize FitWindowSize(WindowSize wanted, WindowSize area);
+
 // Applies one poll to the application (pointer, screen size, focus);
 // true when quit was asked for.
 bool ApplyPoll(Application& app, const BackendPoll& poll);

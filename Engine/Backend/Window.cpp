@@ -36,6 +36,7 @@
 #include "Engine/Services/FloatingNumber.h"
 #include "Engine/Services/UiParticleEmitter.h"
 #include "Engine/UI/ImageBlock.h"
+#include "Engine/UI/Sprite.h"
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UiRoot.h"
 #include "Engine/UI/UiSystem.h"
@@ -227,14 +228,48 @@ in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a); })";
 
+// Particles: camera-facing squares drawn as soft round puffs, in their
+// colour's alpha, fading out as they come near the eye (so none fills the view).
+const char* PARTICLE_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;  // -1..1 across the square
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vCorner;
+void main() {
+    vWorld = aPos;
+    vColor = aColor;
+    vCorner = aCorner;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+})";
+
+const char* PARTICLE_FS_MAIN = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vCorner;
+uniform float uNearFade;  // world units from the eye inside which a particle fades out
+out vec4 outColor;
+void main() {
+    float r2 = dot(vCorner, vCorner);
+    if (r2 >= 1.0) discard;
+    float soft = (1.0 - r2) * (1.0 - r2);
+    float near = clamp(length(vWorld - uEye) / uNearFade - 1.0, 0.0, 1.0);
+    float a = vColor.a * soft * near;
+    if (a < 0.004) discard;
+    outColor = vec4(ApplyFog(vColor.rgb, vWorld), a);
+})";
+
 const char* UI_VS = R"(#version 330 core
 layout(location = 0) in vec2 aPos;   // screen pixels
 layout(location = 1) in vec2 aUv;    // 0..1 in the element's rectangle, or atlas coordinates
 uniform vec2 uScreen;
+uniform float uDepth;  // the depth a text on a world object is tested at
 out vec2 vUv;
 void main() {
     vUv = aUv;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, uDepth, 1.0);
 })";
 
 const char* UI_FS = R"(#version 330 core
@@ -245,6 +280,7 @@ uniform sampler2D uAtlas;
 uniform vec3 uFill;        // on, start and sweep in radians
 uniform vec4 uGradient;    // on, centre, radius
 uniform vec4 uGradientColor;
+uniform vec2 uShape;       // 0 rectangle, 1 ellipse, 2 ring; the ring's inner size
 out vec4 outColor;
 const float TAU = 6.28318530718;
 void main() {
@@ -262,6 +298,15 @@ void main() {
     if (uGradient.x > 0.5) {
         float d = clamp(length(vUv - uGradient.yz) / max(uGradient.w, 1e-4), 0.0, 1.0);
         c.rgb = mix(c.rgb, uGradientColor.rgb, uGradientColor.a * (1.0 - d));
+    }
+    if (uShape.x > 0.5) {
+        // A soft edge about one pixel wide.
+        float r = length((vUv - vec2(0.5)) * 2.0);
+        float w = max(fwidth(r), 1e-4);
+        float inside = 1.0 - smoothstep(1.0 - w, 1.0, r);
+        if (uShape.x > 1.5) inside *= smoothstep(uShape.y - w, uShape.y, r);
+        if (inside <= 0.0) discard;
+        c.a *= inside;
     }
     outColor = c;
 })";
@@ -299,6 +344,7 @@ uniform sampler2D uPrevious;
 uniform float uBend;     // > 0 pushes the middle out, < 0 pinches the corners in
 uniform float uZoom;
 uniform float uAspect;   // width / height
+uniform float uCover;    // >= 1: shrinks the lookup so the bent picture covers the screen
 uniform float uBlend;    // share of the previous picture
 out vec4 outColor;
 void main() {
@@ -310,8 +356,8 @@ void main() {
         vec2 p = vUv - vec2(0.5);
         vec2 q = vec2(p.x * uAspect, p.y);
         float r2 = dot(q, q) / (0.25 * (uAspect * uAspect + 1.0));  // 1 at the corners
-        vec2 src = p * (1.0 - uBend * 0.5 * r2) / max(uZoom, 0.01) + vec2(0.5);
-        now = (src.x < 0.0 || src.x > 1.0 || src.y < 0.0 || src.y > 1.0) ? vec3(0.0) : texture(uScene, src).rgb;
+        vec2 src = p * (1.0 - uBend * 0.5 * r2) / (max(uZoom, 0.01) * uCover) + vec2(0.5);
+        now = texture(uScene, clamp(src, vec2(0.0), vec2(1.0))).rgb;
     }
     if (uBlend > 0.0) now = mix(now, texelFetch(uPrevious, pixel, 0).rgb, uBlend);
     outColor = vec4(now, 1.0);
@@ -336,6 +382,10 @@ struct MeshDraw {
     const GpuMesh* Mesh;
     MeshInstance Instance;
 };
+
+// Particles nearer the eye than this (world units) are not drawn; up to twice
+// as far they fade in.
+constexpr float PARTICLE_NEAR_FADE = 1.5f;
 
 // Floating numbers have no text block of their own: they show at this size (reference pixels).
 constexpr float FLOATING_NUMBER_PX = 72;
@@ -420,8 +470,8 @@ struct Window::Impl {
     SDL_AudioDeviceID AudioDevice = 0;
     Mixer Sound;
     Gl G;
-    GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0, SkyProgram = 0, PostProgram = 0;
-    GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0, InstanceVbo = 0;
+    GLuint MeshProgram = 0, ColorProgram = 0, UiProgram = 0, SkyProgram = 0, PostProgram = 0, ParticleProgram = 0;
+    GLuint DynVao = 0, DynVbo = 0, UiVao = 0, UiVbo = 0, InstanceVbo = 0, ParticleVao = 0, ParticleVbo = 0;
     GLuint ScreenVao = 0;  // no attributes: the full-screen passes make their corners themselves
     std::uint64_t MeshesUploaded = 0;
     std::vector<MeshDraw> Opaque, Translucent;
@@ -444,6 +494,7 @@ struct Window::Impl {
     long ScreenshotFrame = -1;
     bool ScreenshotDone = false, ScreenshotError = false;
     std::vector<float> Scratch;
+    UiTurn QuadTurn;  // how the UI quads being written are turned
 
     ~Impl() {
         if (AudioDevice) SDL_CloseAudioDevice(AudioDevice);
@@ -453,6 +504,8 @@ struct Window::Impl {
             G.glDeleteBuffers(1, &DynVbo);
             G.glDeleteBuffers(1, &UiVbo);
             G.glDeleteBuffers(1, &InstanceVbo);
+            G.glDeleteBuffers(1, &ParticleVbo);
+            G.glDeleteVertexArrays(1, &ParticleVao);
             G.glDeleteVertexArrays(1, &DynVao);
             G.glDeleteVertexArrays(1, &UiVao);
             G.glDeleteVertexArrays(1, &ScreenVao);
@@ -461,6 +514,7 @@ struct Window::Impl {
             G.glDeleteProgram(UiProgram);
             G.glDeleteProgram(SkyProgram);
             G.glDeleteProgram(PostProgram);
+            G.glDeleteProgram(ParticleProgram);
             FreeTargets();
             SDL_GL_DeleteContext(Context);
         }
@@ -571,7 +625,19 @@ struct Window::Impl {
         UiProgram = Program(UI_VS, UI_FS, error);
         SkyProgram = Program(SCREEN_VS, SKY_FS, error);
         PostProgram = Program(SCREEN_VS, POST_FS, error);
+        ParticleProgram = Program(PARTICLE_VS, fsHead + FOG_FS + PARTICLE_FS_MAIN, error);
         if (!error.empty()) return false;
+
+        G.glGenVertexArrays(1, &ParticleVao);
+        G.glGenBuffers(1, &ParticleVbo);
+        G.glBindVertexArray(ParticleVao);
+        G.glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
+        G.glEnableVertexAttribArray(0);
+        G.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
+        G.glEnableVertexAttribArray(1);
+        G.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        G.glEnableVertexAttribArray(2);
+        G.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(7 * sizeof(float)));
 
         G.glGenBuffers(1, &InstanceVbo);
         G.glGenVertexArrays(1, &ScreenVao);
@@ -733,6 +799,22 @@ struct Window::Impl {
         return intensity * (1.0f - 1.0f / samples);
     }
 
+    // How much the lens lookup must shrink so that every point of the screen
+    // reads a point of the picture (no empty edges): the largest reach of the
+    // lookup over a grid of the screen, at least 1. Mirrors POST_FS.
+    static float LensCover(float bend, float zoom, float aspect) {
+        constexpr int STEPS = 32;
+        float reach = 0.5f;
+        for (int i = 0; i <= STEPS; ++i)
+            for (int j = 0; j <= STEPS; ++j) {
+                const float px = static_cast<float>(i) / STEPS - 0.5f, py = static_cast<float>(j) / STEPS - 0.5f;
+                const float r2 = (px * px * aspect * aspect + py * py) / (0.25f * (aspect * aspect + 1.0f));
+                const float k = (1.0f - bend * 0.5f * r2) / std::max(zoom, 0.01f);
+                reach = std::max({reach, std::fabs(px * k), std::fabs(py * k)});
+            }
+        return reach / 0.5f;
+    }
+
     // Draws the scene target through the lens and the blend into the next
     // history picture and copies that to the screen.
     void Composite(const PostProcessState& post, int width, int height) {
@@ -750,8 +832,9 @@ struct Window::Impl {
         G.glUniform1i(G.glGetUniformLocation(PostProgram, "uPrevious"), 1);
         G.glUniform1f(G.glGetUniformLocation(PostProgram, "uBend"), Bend(post));
         G.glUniform1f(G.glGetUniformLocation(PostProgram, "uZoom"), Zoom(post));
-        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uAspect"),
-                      static_cast<float>(width) / static_cast<float>(std::max(1, height)));
+        const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uAspect"), aspect);
+        G.glUniform1f(G.glGetUniformLocation(PostProgram, "uCover"), LensCover(Bend(post), Zoom(post), aspect));
         G.glUniform1f(G.glGetUniformLocation(PostProgram, "uBlend"), HistoryValid ? Blend(post) : 0.0f);
         G.glBindVertexArray(ScreenVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -781,10 +864,9 @@ struct Window::Impl {
         ++DrawCalls;
     }
 
-    void DrawWorld(Application& app, int width, int height) {
+    void DrawWorld(Application& app, int width, int height, const std::vector<TextBlock*>& texts) {
         Camera* cam = Camera::Main();
         if (!cam) return;
-        (void)width, (void)height;
         const Mat4 vp = ViewProjection(*cam);
         const Vector3 eye = cam->Position();
         const Quaternion camRot = cam->GetTransform().Rotation();
@@ -829,30 +911,18 @@ struct Window::Impl {
             DrawInstances(*d.Mesh);
         }
 
-        // Particles (camera-facing squares) and trails (camera-facing ribbons), in one batch.
+        // Trails: ribbons facing the camera, or lying flat on the ground; in one batch.
         Scratch.clear();
-        for (ParticleSystem* ps : app.FindAll<ParticleSystem>()) {
-            if (!ps->IsVisible()) continue;
-            const Material* mat = ps->SharedMaterial();
-            const Color base = mat ? mat->MainColor() : Color::White();
-            const Transform& t = ps->GetTransform();
-            for (const Particle& p : ps->Particles()) {
-                const Vector3 c = ps->SimulationSpace == ParticleSpace::Local ? t.TransformPoint(p.Position) : p.Position;
-                const Vector3 r = camRight * (p.Size * 0.5f);
-                const Vector3 u = camUp * (p.Size * 0.5f);
-                const Color col = base * p.Tint;
-                const Vector3 q[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-                for (int i : {0, 1, 2, 0, 2, 3}) PushColorVertex(q[i], col);
-            }
-        }
         const double now = Time::GameTime();
         for (TrailRenderer* tr : app.FindAll<TrailRenderer>()) {
             if (!tr->IsVisible()) continue;
             const auto& pts = tr->Points();
             const float life = tr->Time > 0 ? tr->Time : 1;
+            const bool ground = tr->Alignment == TrailAlignment::Ground && std::isfinite(tr->GroundHeight);
             for (std::size_t i = 1; i < pts.size(); ++i) {
-                const Vector3 a = pts[i - 1].Position, b = pts[i].Position;
-                Vector3 side = Vector3::Cross(b - a, eye - a);
+                Vector3 a = pts[i - 1].Position, b = pts[i].Position;
+                if (ground) a.y = b.y = tr->GroundHeight;
+                Vector3 side = ground ? Vector3::Cross(b - a, Vector3{0, 1, 0}) : Vector3::Cross(b - a, eye - a);
                 if (side.Magnitude() < 1e-6f) continue;
                 side = side.Normalized();
                 const float ageA = static_cast<float>(now - pts[i - 1].BirthTime);
@@ -864,8 +934,8 @@ struct Window::Impl {
                 PushColorVertex(a - wa, ca), PushColorVertex(b + wb, cb), PushColorVertex(b - wb, cb);
             }
         }
+        glDepthMask(GL_FALSE);
         if (!Scratch.empty()) {
-            glDepthMask(GL_FALSE);
             G.glUseProgram(ColorProgram);
             G.glUniformMatrix4fv(G.glGetUniformLocation(ColorProgram, "uViewProj"), 1, GL_FALSE, vp.m);
             SetFogUniforms(ColorProgram, eye);
@@ -875,14 +945,52 @@ struct Window::Impl {
                            GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 7));
             ++DrawCalls;
-            glDepthMask(GL_TRUE);
         }
+
+        // Particles: squares of their size in world units facing the camera, drawn as soft puffs; in one batch.
+        Scratch.clear();
+        for (ParticleSystem* ps : app.FindAll<ParticleSystem>()) {
+            if (!ps->IsVisible()) continue;
+            const Material* mat = ps->SharedMaterial();
+            const Color base = mat ? mat->MainColor() : Color::White();
+            const Transform& t = ps->GetTransform();
+            for (const Particle& p : ps->Particles()) {
+                const Vector3 c = ps->SimulationSpace == ParticleSpace::Local ? t.TransformPoint(p.Position) : p.Position;
+                const Vector3 r = camRight * (p.Size * 0.5f);
+                const Vector3 u = camUp * (p.Size * 0.5f);
+                Color col = base * p.Tint;
+                col.a = std::clamp(col.a, 0.0f, 1.0f);
+                const Vector3 q[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
+                constexpr float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                for (int i : {0, 1, 2, 0, 2, 3}) {
+                    Scratch.insert(Scratch.end(), {q[i].x, q[i].y, q[i].z, col.r, col.g, col.b, col.a, corner[i][0],
+                                                   corner[i][1]});
+                }
+            }
+        }
+        if (!Scratch.empty()) {
+            G.glUseProgram(ParticleProgram);
+            G.glUniformMatrix4fv(G.glGetUniformLocation(ParticleProgram, "uViewProj"), 1, GL_FALSE, vp.m);
+            SetFogUniforms(ParticleProgram, eye);
+            G.glUniform1f(G.glGetUniformLocation(ParticleProgram, "uNearFade"), PARTICLE_NEAR_FADE);
+            G.glBindVertexArray(ParticleVao);
+            G.glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
+            G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(float)), Scratch.data(),
+                           GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Scratch.size() / 9));
+            ++DrawCalls;
+        }
+        DrawWorldTexts(texts, width, height, vp, eye);
+        glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
 
+    // A rectangle of the UI, turned by QuadTurn.
     void UiQuad(const UiRect& r, float u0, float v0, float u1, float v1) {
-        const float q[] = {r.XMin, r.YMin, u0, v0, r.XMax, r.YMin, u1, v0, r.XMax, r.YMax, u1, v1,
-                           r.XMin, r.YMin, u0, v0, r.XMax, r.YMax, u1, v1, r.XMin, r.YMax, u0, v1};
+        Vector2 a{r.XMin, r.YMin}, b{r.XMax, r.YMin}, c{r.XMax, r.YMax}, d{r.XMin, r.YMax};
+        if (!QuadTurn.IsNone()) a = QuadTurn.Apply(a), b = QuadTurn.Apply(b), c = QuadTurn.Apply(c), d = QuadTurn.Apply(d);
+        const float q[] = {a.x, a.y, u0, v0, b.x, b.y, u1, v0, c.x, c.y, u1, v1,
+                           a.x, a.y, u0, v0, c.x, c.y, u1, v1, d.x, d.y, u0, v1};
         Scratch.insert(Scratch.end(), std::begin(q), std::end(q));
     }
 
@@ -950,6 +1058,9 @@ struct Window::Impl {
         G.glUniform1i(G.glGetUniformLocation(UiProgram, "uAtlas"), 0);
         G.glUniform3f(G.glGetUniformLocation(UiProgram, "uFill"), 0, 0, 0);
         G.glUniform4f(G.glGetUniformLocation(UiProgram, "uGradient"), 0, 0, 0, 0);
+        G.glUniform2f(G.glGetUniformLocation(UiProgram, "uShape"), 0, 0);
+        G.glUniform1f(G.glGetUniformLocation(UiProgram, "uDepth"), 0);
+        QuadTurn = {};
         G.glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, Text.Texture);
         G.glBindVertexArray(UiVao);
@@ -965,6 +1076,7 @@ struct Window::Impl {
         const GLint fillLoc = G.glGetUniformLocation(UiProgram, "uFill");
         const GLint gradLoc = G.glGetUniformLocation(UiProgram, "uGradient");
         const GLint gradColorLoc = G.glGetUniformLocation(UiProgram, "uGradientColor");
+        const GLint shapeLoc = G.glGetUniformLocation(UiProgram, "uShape");
         for (const UiDrawItem& item : items) {
             if (item.Kind == UiElement::Kind::Block) continue;  // layout only
             if (item.Clipped) {
@@ -980,6 +1092,8 @@ struct Window::Impl {
             G.glUniform4f(colorLoc, col.r, col.g, col.b, std::clamp(col.a, 0.0f, 1.0f));
             G.glUniform3f(fillLoc, 0, 0, 0);
             G.glUniform4f(gradLoc, 0, 0, 0, 0);
+            G.glUniform2f(shapeLoc, 0, 0);
+            QuadTurn = item.Turn;
             if (item.Kind == UiElement::Kind::Text) {
                 G.glUniform1i(textLoc, 1);
                 if (const auto* text = dynamic_cast<const TextBlock*>(item.Element)) DrawText(*text, item);
@@ -996,11 +1110,16 @@ struct Window::Impl {
                         G.glUniform4f(gradLoc, 1, gr.Centre.x, gr.Centre.y, gr.Radius);
                         G.glUniform4f(gradColorLoc, gr.Color.r, gr.Color.g, gr.Color.b, gr.Color.a);
                     }
+                    if (const Sprite* sprite = image->GetSprite(); sprite && sprite->Shape != SpriteShape::Rectangle) {
+                        const float inner = std::isfinite(sprite->RingInner) ? std::clamp(sprite->RingInner, 0.0f, 1.0f) : 0;
+                        G.glUniform2f(shapeLoc, sprite->Shape == SpriteShape::Ellipse ? 1.0f : 2.0f, inner);
+                    }
                 }
             }
             UiQuad(item.Rect, 0, 0, 1, 1);
             FlushUi();
         }
+        QuadTurn = {};
         glDisable(GL_SCISSOR_TEST);
     }
 
@@ -1027,13 +1146,54 @@ struct Window::Impl {
         return Project(cam, world, at);
     }
 
-    // What shows on screen outside the UI's draw list, over the UI: texts on
-    // objects of the world (centred on their object's projected position),
-    // floating numbers in their current colour, and the UI's flying icons as
-    // small gold squares.
-    void DrawOverlay(Application& app, int width, int height) {
+    // Texts on objects of the world, centred on their object's projected
+    // position, as part of the 3-D picture: each is tested against the depth
+    // of what was drawn, at its object's point brought one text height toward
+    // the eye (so the surface it sits on does not hide it, while an object
+    // standing in front of it does).
+    void DrawWorldTexts(const std::vector<TextBlock*>& texts, int width, int height, const Mat4& vp, Vector3 eye) {
         const Camera* cam = Camera::Main();
-        const std::vector<TextBlock*> texts = app.FindAll<TextBlock>();
+        bool any = false;
+        for (const TextBlock* text : texts) {
+            if (text->Text().empty() || text->ShownOverTheWorld() || UiRoot::Of(text->Object())) continue;
+            Vector2 at;
+            float scale = 1;
+            if (!PlaceOnScreen(text->Object(), cam, at, scale)) continue;
+            const float fontPx = text->FontSize() * scale;
+            const Vector3 world = text->GetTransform().Position();
+            const Vector3 toEye = eye - world;
+            const float distance = toEye.Magnitude();
+            if (!(distance > 1e-4f)) continue;
+            // One text height in world units at the object's distance.
+            const float fov = std::isnan(cam->FieldOfView) ? 60.0f : std::clamp(cam->FieldOfView, 0.01f, 179.0f);
+            const float worldPerPixel =
+                2.0f * distance * std::tan(fov * 0.5f * 3.14159265f / 180.0f) / static_cast<float>(std::max(1, height));
+            const float lift = std::min(fontPx * worldPerPixel, distance * 0.5f);
+            const Vector3 p = world + toEye * (lift / distance);
+            const float clipZ = vp.m[2] * p.x + vp.m[6] * p.y + vp.m[10] * p.z + vp.m[14];
+            const float clipW = vp.m[3] * p.x + vp.m[7] * p.y + vp.m[11] * p.z + vp.m[15];
+            if (!(clipW > 0)) continue;
+            if (!any) {
+                any = true;
+                UseUiProgram(width, height);
+                G.glUniform1i(G.glGetUniformLocation(UiProgram, "uText"), 1);
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+            }
+            const Color c = text->GetColor();
+            G.glUniform4f(G.glGetUniformLocation(UiProgram, "uColor"), c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f));
+            G.glUniform1f(G.glGetUniformLocation(UiProgram, "uDepth"), std::clamp(clipZ / clipW, -1.0f, 1.0f));
+            DrawTextIn(text->Text(), fontPx, {at.x, at.y, at.x, at.y},
+                       {HorizontalAlignment::Center, VerticalAlignment::Center});
+        }
+        if (any) G.glUniform1f(G.glGetUniformLocation(UiProgram, "uDepth"), 0);
+    }
+
+    // What shows on screen outside the UI's draw list, over the UI: texts on
+    // world objects shown over the world, floating numbers in their current
+    // colour, and the UI's flying icons as small gold squares.
+    void DrawOverlay(Application& app, int width, int height, const std::vector<TextBlock*>& texts) {
+        const Camera* cam = Camera::Main();
         const std::vector<FloatingNumber*> numbers = app.FindAll<FloatingNumber>();
         const std::vector<UiParticleEmitter*> emitters = app.FindAll<UiParticleEmitter>();
         if (texts.empty() && numbers.empty() && emitters.empty()) return;
@@ -1044,7 +1204,7 @@ struct Window::Impl {
         auto setColor = [&](Color c) { G.glUniform4f(colorLoc, c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f)); };
         G.glUniform1i(textLoc, 1);
         for (const TextBlock* text : texts) {
-            if (text->Text().empty() || UiRoot::Of(text->Object())) continue;
+            if (text->Text().empty() || !text->ShownOverTheWorld() || UiRoot::Of(text->Object())) continue;
             Vector2 at;
             float scale = 1;
             if (!PlaceOnScreen(text->Object(), cam, at, scale)) continue;
@@ -1091,15 +1251,20 @@ struct Window::Impl {
             Application& app = Application::Current();
             DropStaleMeshes();
             DrawSky();
-            DrawWorld(app, width, height);
+            const std::vector<TextBlock*> texts = app.FindAll<TextBlock>();
+            DrawWorld(app, width, height, texts);
             if (postOn) Composite(post, width, height);
             DrawUi(width, height);
-            DrawOverlay(app, width, height);
+            DrawOverlay(app, width, height, texts);
         }
         G.glBindVertexArray(0);
         LastDrawCalls = DrawCalls;
     }
 };
+
+// Room left for a window's frame (title bar and edges) below and above it,
+// in the display's units, when the display's usable area is measured.
+constexpr int FRAME_ALLOWANCE = 48;
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -1123,12 +1288,26 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    impl->Sdl = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 std::max(1, options.Width), std::max(1, options.Height),
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The size that fits the display's usable area, with room for a title
+    // bar until the window's own frame is known.
+    const ::Engine::WindowSize wanted{options.Width, options.Height};
+    SDL_Rect usable{};
+    const bool knowsArea = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    ::Engine::WindowSize size = knowsArea ? FitWindowSize(wanted, {usable.w, usable.h - FRAME_ALLOWANCE})
+                                : FitWindowSize(wanted, {});
+    impl->Sdl = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.Width,
+                                 size.Height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->Sdl) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return nullptr;
+    }
+    SDL_SetWindowMinimumSize(impl->Sdl, 64, 64);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (knowsArea && SDL_GetWindowBordersSize(impl->Sdl, &top, &left, &bottom, &right) == 0 &&
+        top + bottom > FRAME_ALLOWANCE) {
+        size = FitWindowSize(wanted, {usable.w - left - right, usable.h - top - bottom});
+        SDL_SetWindowSize(impl->Sdl, size.Width, size.Height);
+        SDL_SetWindowPosition(impl->Sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     impl->Context = SDL_GL_CreateContext(impl->Sdl);
     if (!impl->Context) {
@@ -1293,6 +1472,26 @@ void Window::ScreenshotAt(std::filesystem::path file, long frame) {
 }
 bool Window::ScreenshotTaken() const { return _impl->ScreenshotDone; }
 bool Window::ScreenshotFailed() const { return _impl->ScreenshotError; }
+void Window::PushMouse(MouseAction action, int x, int y) {
+    SDL_Event e{};
+    if (action == MouseAction::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(_impl->Sdl);
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = action == MouseAction::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(_impl->Sdl);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = action == MouseAction::Press ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+void Window::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_impl->Sdl, &width, &height); }
+void Window::Resize(int width, int height) { SDL_SetWindowSize(_impl->Sdl, std::max(1, width), std::max(1, height)); }
 long Window::PresentedFrames() const { return _impl->Presented; }
 int Window::DrawCalls() const { return _impl->LastDrawCalls; }
 

@@ -10,7 +10,10 @@
 namespace Engine {
 
 struct WindowOptions {
-    int Width = 621;    // the drawable size asked for, in pixels
+    // The size asked for (in the display's units); a window that would not fit
+    // the display's usable area (less its frame) opens at the largest size of
+    // the same shape that does. The window can be resized.
+    int Width = 621;
     int Height = 1344;
     std::string Title = "Merge Racer";
     int FrameCap = 60;  // frames per second at most; 0: no cap
@@ -23,11 +26,15 @@ struct WindowOptions {
 // "_TopColor" and "_BottomColor" (and "_MiddleColor" at half height), else its
 // flat colour; mesh renderers flat-shaded in their materials' colours, the
 // opaque ones in one batch per mesh, the translucent ones after them in their
-// order; fog; particles and trails in one batch), then the post-processing volumes'
-// effects over the 3-D picture (lens distortion as a barrel warp, motion blur
-// as a blend with the previous picture; nothing while they are neutral), then
-// the UI draw list (rectangles, images, radial fills and gradients, clip
-// masks, text). It mixes the playing audio sources into one audio stream and
+// order; fog; trails in one batch, facing the camera or flat on the ground;
+// particles in one batch as soft round puffs of their size, fading out near
+// the eye; texts on world objects, hidden by what stands in front of them),
+// then the post-processing volumes' effects over the 3-D picture (lens
+// distortion as a barrel warp that still fills the screen, motion blur as a
+// blend with the previous picture; nothing while they are neutral), then the
+// UI draw list (rectangles, images in their sprites' shapes, radial fills and
+// gradients, clip masks, text, each turned as the layout turned it), then
+// floating numbers, flying icons and world texts shown over the world. It mixes the playing audio sources into one audio stream and
 // turns the mouse into the finger.
 class Window : public Backend {
 public:
@@ -52,6 +59,16 @@ public:
     long PresentedFrames() const;
     // The draw calls of the last presented frame.
     int DrawCalls() const;
+
+    // Mouse input as the windowing system would deliver it, in window
+    // coordinates (origin top left, the window's own units): it reaches the
+    // game through the next Poll, as a player's mouse would.
+    enum class MouseAction { Press, Move, Release };
+    void PushMouse(MouseAction action, int x, int y);
+    // The window's size in its own units (what the mouse is measured in).
+    void WindowSize(int& width, int& height) const;
+    // Asks for a new window size, as a player dragging its edge would.
+    void Resize(int width, int height);
 
     struct Impl;
 

@@ -14,10 +14,19 @@ namespace Engine {
 // StartWidth wide at its newest point and EndWidth at a point Time seconds
 // old, its colour going from StartColor to EndColor the same way. Points
 // stay where they were laid, also when the object moves on or is switched off.
+// How a trail's ribbon is turned about the line of its points.
+enum class TrailAlignment {
+    View,    // its width faces the camera
+    Ground,  // it lies flat at GroundHeight (a mark on the road), its width horizontal
+};
+
 class TrailRenderer : public Renderer {
 public:
     TrailRenderer() = default;
     ~TrailRenderer() override = default;
+
+    TrailAlignment Alignment = TrailAlignment::View;
+    float GroundHeight = 0.0f;  // world height of a ground ribbon
 
     float Time = 5.0f;
     float MinVertexDistance = 0.1f;

@@ -23,6 +23,7 @@ public:
     void SetAnchors(Vector2 min, Vector2 max);
     Vector2 Pivot() const { return _pivot; }
     void SetPivot(Vector2 pivot);
+    Vector2 TurnPivot() const override { return _pivot; }
     Vector2 AnchoredPosition() const { return _anchoredPosition; }
     void SetAnchoredPosition(Vector2 position);
     Vector2 SizeDelta() const { return _sizeDelta; }

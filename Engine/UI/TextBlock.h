@@ -26,10 +26,17 @@ public:
     const UiAlignment& TextAlignment() const { return _textAlignment; }
     void SetTextAlignment(UiAlignment alignment) { _textAlignment = alignment; }
 
+    // A text on an object of the world (not below a UI root) is hidden by what
+    // stands in front of it; one that is shown over the world is not (a name
+    // written on a spot inside a model, say).
+    bool ShownOverTheWorld() const { return _overTheWorld; }
+    void SetShownOverTheWorld(bool over) { _overTheWorld = over; }
+
 private:
     std::string _text;
     float _fontSize = 36;
     UiAlignment _textAlignment;
+    bool _overTheWorld = false;
 };
 
 }  // namespace Engine

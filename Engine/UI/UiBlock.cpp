@@ -1,6 +1,7 @@
 #include "Engine/UI/UiBlock.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Engine/Core/Log.h"
 
@@ -74,6 +75,13 @@ void UiBlock::SetChildJustify(UiJustify justify) {
 void UiBlock::SetChildSpacing(Length spacing) {
     if (_childSpacing == spacing) return;
     _childSpacing = spacing;
+    MarkGeometryChanged(false);
+}
+
+void UiBlock::SetPivot(Vector2 pivot) {
+    if (!std::isfinite(pivot.x) || !std::isfinite(pivot.y)) pivot = {0.5f, 0.5f};
+    if (pivot.x == _pivot.x && pivot.y == _pivot.y) return;
+    _pivot = pivot;
     MarkGeometryChanged(false);
 }
 

@@ -51,6 +51,11 @@ public:
     Length ChildSpacing() const { return _childSpacing; }
     void SetChildSpacing(Length spacing);
 
+    // The point it turns about when its object turns about z (see UiElement::TurnPivot).
+    Vector2 Pivot() const { return _pivot; }
+    void SetPivot(Vector2 pivot);
+    Vector2 TurnPivot() const override { return _pivot; }
+
 protected:
     UiRect Place(const UiRect& parent) const override;
 
@@ -62,6 +67,7 @@ private:
     UiFlow _childFlow = UiFlow::None;
     UiJustify _childJustify = UiJustify::Start;
     Length _childSpacing;
+    Vector2 _pivot{0.5f, 0.5f};
 };
 
 }  // namespace Engine

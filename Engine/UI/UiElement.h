@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Math/Color.h"
+#include "Engine/Math/Vector2.h"
 #include "Engine/UI/UiEvent.h"
 #include "Engine/UI/UiRect.h"
 
@@ -22,7 +23,8 @@ struct UiElementAccess;
 // The layout happens in reference pixels (see UiRoot) and ends in screen
 // pixels (origin bottom-left, y up). The object's local scale (x, y) scales
 // the element and everything below it about the element's centre. Position
-// and rotation of the transform play no part.
+// and rotation of the transform play no part in the layout; a turn of the
+// object about z turns the element when it is drawn (UiDrawItem::Turn).
 //
 // What a change of these settings causes: a change of visibility, structure
 // (elements and clip masks enabled, disabled, added, destroyed, reparented)
@@ -43,6 +45,10 @@ public:
     virtual Kind DrawKind() const { return Kind::Block; }
     // The element as a block (placed by lengths), or nullptr for one placed otherwise.
     virtual const class UiBlock* AsBlock() const { return nullptr; }
+
+    // The point of its rectangle (fractions, 0, 0 bottom left) about which a
+    // turn of its object about z turns it and what lies below it, when drawn.
+    virtual Vector2 TurnPivot() const { return {0.5f, 0.5f}; }
 
     // A hidden element is neither drawn nor hit, and neither is anything below it.
     bool Visible() const { return _visible; }

@@ -73,6 +73,7 @@ struct Context {
     bool Clipped = false;
     Color Tint = Color::White();
     bool Visible = true;
+    UiTurn Turn;  // the turn of the objects above
 };
 
 // A child's place along its parent's row or column: the left edge (row) or
@@ -91,7 +92,8 @@ struct Watched {
     const Transform* Parent;
     std::uint64_t Version;
     float ScaleX, ScaleY;
-    std::uint32_t Rescaled = 0;  // 1: its local scale changed since its node was laid out
+    float Turn;                  // its turn about z as laid out (degrees)
+    std::uint32_t Rescaled = 0;  // 1: its local scale or turn changed since its node was laid out
     // Its number of children: an object given a new parent changes the version
     // of neither parent, so an object moved in under a laid-out one shows here.
     std::uint32_t Children = 0;
@@ -165,6 +167,15 @@ UiState& State() { return AppStatic<UiState>(); }
 
 float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
+// An object's turn about z in degrees (anticlockwise on screen): where its
+// local rotation takes the x axis, seen from in front of the screen.
+float TurnOf(const Transform& t) {
+    const Vector3 x = t.LocalRotation() * Vector3{1, 0, 0};
+    if (!(std::fabs(x.x) + std::fabs(x.y) > 1e-6f)) return 0;
+    const float degrees = std::atan2(x.y, x.x) * 180.0f / 3.14159265358979f;
+    return std::isfinite(degrees) ? degrees : 0;
+}
+
 // The block's rectangle placed at its slot along the flow (across it as Place put it).
 UiRect PlaceInSlot(const UiBlock& b, const UiRect& parent, const FlowSlot& slot) {
     const UiRect r = UiElementAccess::Place(b, parent);
@@ -237,9 +248,10 @@ public:
         const Transform& t = object.GetTransform();
         const Vector3 scale = t.LocalScale();
         const float sx = FiniteOr(scale.x, 0), sy = FiniteOr(scale.y, 0);
+        const float turn = TurnOf(t);
         const auto at = static_cast<std::uint32_t>(_nodes.size());
         const std::uint32_t self = _nodeBase + at;
-        _watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y, 0,
+        _watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y, turn, 0,
                           static_cast<std::uint32_t>(t.ChildCount())});
         {
             Node n{ctx};
@@ -265,13 +277,21 @@ public:
             const bool shown = visible && e->Enabled();
             const float pixels = std::fabs(map.Sy);
             UiElementAccess::Store(*e, _pass, self, local, screen, ctx.Clip, ctx.Clipped, tint, shown, pixels);
-            if (shown) _draw.push_back({e, e->DrawKind(), screen, ctx.Clip, ctx.Clipped, tint, pixels});
+            UiTurn drawn = ctx.Turn;
+            if (turn != 0) {
+                const Vector2 pivot = e->TurnPivot();
+                const Vector2 at{screen.XMin + screen.Width() * FiniteOr(pivot.x, 0.5f),
+                                 screen.YMin + screen.Height() * FiniteOr(pivot.y, 0.5f)};
+                drawn = UiTurn::About(at, turn).Then(ctx.Turn);
+            }
+            if (shown) _draw.push_back({e, e->DrawKind(), screen, ctx.Clip, ctx.Clipped, tint, pixels, drawn});
             if (first) {
                 first = false;
                 if (block && block->ChildFlow() != UiFlow::None) flowBlock = block;
                 child.Parent = local;
                 child.Map = map;
                 child.Visible = visible;
+                child.Turn = drawn;
                 if (clips) {
                     child.Clip = UiRect::Intersect(ctx.Clip, screen);
                     child.Clipped = true;
@@ -457,9 +477,9 @@ bool NeedsWholeLayout(UiState& s) {
         if (t->Children().size() != w.Children) return true;
         if (t->Version() == w.Version) continue;
         if (t->Parent() != w.Parent) return true;
-        // Moved or rotated only: the UI ignores both. A new scale re-lays out the subtree.
+        // Moved only: the UI ignores it. A new scale or turn re-lays out the subtree.
         const Vector3 scale = t->LocalScale();
-        if (scale.x != w.ScaleX || scale.y != w.ScaleY) {
+        if (scale.x != w.ScaleX || scale.y != w.ScaleY || TurnOf(*t) != w.Turn) {
             w.Rescaled = 1;
             rescaled = 1;
         }

@@ -6,6 +6,7 @@
 #include "Engine/Math/Color.h"
 #include "Engine/UI/UiElement.h"
 #include "Engine/UI/UiRect.h"
+#include "Engine/UI/UiTurn.h"
 
 namespace Engine {
 
@@ -20,6 +21,9 @@ struct UiDrawItem {
     bool Clipped = false;
     Color Tint = Color::White();  // the clip masks' tints on and above it
     float Scale = 1;  // screen pixels per reference pixel (for font sizes and such)
+    // The z-turns of its object and the objects above it, each about its
+    // element's pivot (see UiElement::TurnPivot); Rect is the upright rectangle.
+    UiTurn Turn;
 
     // The element's colour times the tint (unclamped).
     Color FinalColor() const;

@@ -10,22 +10,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "Engine/Backend/Backend.h"
+#include "Engine/Backend/Window.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Input/Screen.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/RenderSettings.h"
+#include "Engine/Save/SaveStore.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/ImageBlock.h"
 #include "Engine/UI/TextBlock.h"
 #include "Scenes/GameScenes.h"
+#include "Scripts/ResourceGiver/MoneyResource.h"
 #include "Scripts/Tutorial/RaceSceneTutorial.h"
 #include "Support/AppFixture.h"
 #include "Support/PngImage.h"
+#include "Scripts/Tutorial/MergeSceneTutorial.h"
+#include "Vostrel/Scripts/Manager/BalanceManager.h"
+#include "Vostrel/Scripts/ReferenceValue/BoolRef.h"
 #include "Vostrel/Scripts/Utilities/FractureObject.h"
 #include "Vostrel/Scripts/Utilities/SkyboxDetail.h"
 
@@ -193,6 +202,91 @@ TEST_F(GarageWindowTest, AScriptedFingerHeldOnTheBuyButtonShrinksItsFace) {
     EXPECT_TRUE(Near(inside, face, 0.05f)) << inside.r << " " << inside.g << " " << inside.b;
 }
 
+// On a display of 1080 lines the window opens smaller, in the phone's shape,
+// and shows the whole garage: the balance and both buttons. (Its own test run
+// gives it such a display and sets MERGE_RACER_SMALL_DISPLAY.)
+TEST_F(GarageWindowTest, TheWholeGarageShowsOnASmallDisplay) {
+    if (!std::getenv("MERGE_RACER_SMALL_DISPLAY")) GTEST_SKIP() << "needs the run with a 1080-line display";
+    const PngImage png = Shoot();
+    ASSERT_TRUE(png) << "no screenshot";
+    EXPECT_LE(png.Height, 1080);
+    EXPECT_NEAR(static_cast<float>(png.Width) / static_cast<float>(png.Height), 621.0f / 1344.0f, 0.005f);
+    const Engine::SceneObject* balance = App().ActiveScene()->FindObject("Balance");
+    ASSERT_NE(balance, nullptr);
+    const Color sky = png.At({png.Width * 0.5f, png.Height * 0.97f});
+    for (const UiRect& face : {OnShot(png, BuyFace), OnShot(png, RaceFace)}) {
+        EXPECT_GE(face.YMin, 0);
+        EXPECT_LE(face.YMax, static_cast<float>(png.Height));
+        const Color corner = png.At({face.XMin + 3, face.YMin + 3});
+        EXPECT_FALSE(Near(corner, sky, 0.1f)) << "a button is missing";
+        EXPECT_GT(DarkPixels(png, face), 30) << "a button's label is missing";
+    }
+    for (const Engine::TextBlock* text : balance->GetComponentsInChildren<Engine::TextBlock>()) {
+        const UiRect r = OnShot(png, text->ScreenRect());
+        EXPECT_GE(r.YMin, 0);
+        EXPECT_LE(r.YMax, static_cast<float>(png.Height)) << "the balance is cut off";
+    }
+}
+
+// The garage in a window a third of the phone's half size (opened so, or
+// resized so by the player): a click on the buy button buys a part.
+struct SmallWindowCase {
+    const char* Name;
+    bool Resized;
+};
+void PrintTo(const SmallWindowCase& c, std::ostream* out) { *out << c.Name; }
+
+class SmallGarageWindowTest : public TestSupport::AppFixture, public ::testing::WithParamInterface<SmallWindowCase> {};
+
+TEST_P(SmallGarageWindowTest, AClickOnTheBuyButtonBuysAPart) {
+    using Vostrel::Scripts::Manager::BalanceManager;
+    // A garage past both tutorials, with money for a part.
+    App().Saves().SaveBool(Tutorial::RaceSceneTutorial::IS_RACE_SCENE_TUTORIAL_COMPLETE, true);
+    App().Saves().SaveBool(Tutorial::MergeSceneTutorial::IS_MERGE_SCENE_TUTORIAL_COMPLETE, true);
+    App().Saves().SaveInt(BalanceManager::BALANCE_SAVE_KEY, 100000);
+    Engine::WindowOptions options;
+    options.FrameCap = 0;
+    options.Sound = false;
+    if (!GetParam().Resized) options.Width = 207, options.Height = 448;
+    std::string error;
+    std::unique_ptr<Engine::Window> window = Engine::Window::Open(options, error);
+    ASSERT_TRUE(window) << "no window: " << error;
+    if (GetParam().Resized) window->Resize(207, 448);
+    auto step = [&] {
+        Engine::ApplyPoll(App(), window->Poll());
+        App().Frame(FRAME);
+        window->Present();
+    };
+    Scenes::RegisterGameScenes(App());
+    App().LoadSceneNow(Scenes::LOADING_SCENE);
+    for (int i = 0; i < 600 && App().ActiveScene()->BuildIndex() != Scenes::GARAGE_SCENE; ++i) step();
+    ASSERT_EQ(App().ActiveScene()->BuildIndex(), Scenes::GARAGE_SCENE);
+    for (int i = 0; i < 30; ++i) step();
+    int w = 0, h = 0;
+    window->WindowSize(w, h);
+    ASSERT_EQ(w, 207);
+    ASSERT_EQ(h, 448);
+    ASSERT_EQ(Engine::Screen::Width(), 207);  // the game's screen is the window's drawing area
+
+    // The middle of the buy button's face, in the window's own units (origin top left).
+    const Engine::SceneObject* face = App().ActiveScene()->FindObject("BuyButtonFace");
+    ASSERT_NE(face, nullptr);
+    const Vector2 middle = face->GetComponent<Engine::ImageBlock>()->ScreenRect().Center();
+    const int x = static_cast<int>(middle.x * static_cast<float>(w) / static_cast<float>(Engine::Screen::Width()));
+    const int y = h - static_cast<int>(middle.y * static_cast<float>(h) / static_cast<float>(Engine::Screen::Height()));
+    const long long before = BalanceManager::CurrentBalance();
+    using Mouse = Engine::Window::MouseAction;
+    window->PushMouse(Mouse::Press, x, y);
+    step();
+    window->PushMouse(Mouse::Release, x, y);
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_LT(BalanceManager::CurrentBalance(), before) << "the click at " << x << ", " << y << " bought nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SmallGarageWindowTest,
+                         ::testing::Values(SmallWindowCase{"OpenedSmall", false}, SmallWindowCase{"ResizedSmall", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // The race tutorial of a fresh game, driven with no finger (seed 3), in its
 // window: once a few seconds after "GO!" and once just after the car has
 // burst the level's wall. The frames, and where the road, the speedometer and
@@ -314,7 +408,8 @@ void ExpectRaceView(const PngImage& png, const RaceShot& shot, const UiRect& gau
     EXPECT_LT(std::abs(road.r - ROAD_GREY.r), 0.2f) << road.r;
 
     const UiRect gauge = ToShot(png, gaugeRect);
-    const Color dial = png.At({gauge.XMin + 3, gauge.YMin + 3});
+    // The round dial, just above its lowest point.
+    const Color dial = png.At({gauge.Center().x, gauge.YMin + gauge.Height() * 0.06f});
     EXPECT_LT(dial.r + dial.g + dial.b, 0.9f) << "the dial is missing";
     EXPECT_GT(dial.b, dial.r) << dial.r << " " << dial.g << " " << dial.b;
     const int limiter = Count(png, gauge, [](Color c) { return c.r > 0.45f && c.r > c.g * 1.6f && c.r > c.b * 1.6f; });
@@ -334,4 +429,155 @@ TEST_F(RaceWindowTest, TheBurstWallsPiecesFlyInItsPlace) {
     EXPECT_GT(bricks, 40) << "no pieces of the wall in its place";
 }
 
+
+// The game played in its window in this process, with the mouse as a
+// player's: a fresh game's race tutorial (seed 3) driven to a point, then
+// screenshots of what the player sees.
+class PlayedRaceWindowTest : public TestSupport::AppFixture {
+protected:
+    void SetUp() override {
+        Seed = RACE_SEED;
+        AppFixture::SetUp();
+        Engine::WindowOptions options;
+        options.FrameCap = 0;
+        options.Sound = false;
+        std::string error;
+        Window = Engine::Window::Open(options, error);
+        ASSERT_TRUE(Window) << "no window: " << error;
+        Shot = DataFolder() / "played.png";
+        Scenes::RegisterGameScenes(App());
+        App().LoadSceneNow(Scenes::LOADING_SCENE);
+        for (long i = 0; i < MAX_RACE_FRAMES && App().ActiveScene()->BuildIndex() != Scenes::RACE_SCENE; ++i) Step();
+        ASSERT_EQ(App().ActiveScene()->BuildIndex(), Scenes::RACE_SCENE);
+    }
+    void TearDown() override {
+        Window.reset();
+        AppFixture::TearDown();
+    }
+    void Step() {
+        Engine::ApplyPoll(App(), Window->Poll());
+        App().Frame(FRAME);
+        Window->Present();
+    }
+    void Steps(long frames) {
+        for (long i = 0; i < frames; ++i) Step();
+    }
+    PngImage Shoot() {
+        Window->ScreenshotAt(Shot, Window->PresentedFrames() + 1);
+        Step();
+        EXPECT_TRUE(Window->ScreenshotTaken());
+        return PngImage::Load(Shot);
+    }
+    // The car's middle on the screen (screen pixels).
+    Vector2 CarOnScreen() {
+        const Engine::SceneObject* car = App().ActiveScene()->FindObject("Car");
+        const Engine::Vector3 p = Engine::Camera::Main()->WorldToScreenPoint(car->GetTransform().Position() +
+                                                                            Engine::Vector3(0.0f, 0.3f, 0.0f));
+        return {p.x, p.y};
+    }
+    // The screen area of the car (its body is about 2 wide and 1.3 high).
+    UiRect CarBox() {
+        const Engine::Vector3 at = App().ActiveScene()->FindObject("Car")->GetTransform().Position();
+        const Engine::Camera* cam = Engine::Camera::Main();
+        const Engine::Vector3 a = cam->WorldToScreenPoint(at + Engine::Vector3(-0.9f, -0.4f, 0.0f));
+        const Engine::Vector3 b = cam->WorldToScreenPoint(at + Engine::Vector3(0.9f, 0.8f, 0.0f));
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    // The colour of the car's body: the first drawn renderer below the car.
+    Color CarColour() {
+        const Engine::SceneObject* car = App().ActiveScene()->FindObject("Car");
+        for (const Engine::MeshRenderer* r : car->GetComponentsInChildren<Engine::MeshRenderer>())
+            if (r->IsVisible() && r->SharedMaterial()) return r->SharedMaterial()->MainColor();
+        ADD_FAILURE() << "the car draws nothing";
+        return Color::White();
+    }
+
+    std::unique_ptr<Engine::Window> Window;
+    fs::path Shot;
+};
+
+// Whether a pixel shows the car's hue: the car colour's strongest channel is
+// the pixel's too, by a clear margin (shading changes how bright, not which).
+bool LikeTheCar(Color pixel, Color car) {
+    const float channels[3] = {pixel.r, pixel.g, pixel.b};
+    const float own[3] = {car.r, car.g, car.b};
+    const int strongest = static_cast<int>(std::max_element(own, own + 3) - own);
+    for (int i = 0; i < 3; ++i)
+        if (i != strongest && !(channels[strongest] > channels[i] * 1.3f + 0.05f)) return false;
+    return true;
+}
+
+TEST_F(PlayedRaceWindowTest, AHardSwipeLeavesTheCarInSight) {
+    Steps(60 * DRIVE_SECONDS_AFTER_START);
+    // A fast swipe across most of the window's width, held there.
+    int w = 0, h = 0;
+    Window->WindowSize(w, h);
+    using Mouse = Engine::Window::MouseAction;
+    Window->PushMouse(Mouse::Press, w / 2, h * 2 / 3);
+    Step();
+    for (int i = 1; i <= 6; ++i) {
+        Window->PushMouse(Mouse::Move, w / 2 + (w * 2 / 5) * i / 6, h * 2 / 3);
+        Step();
+    }
+    for (const long wait : {4L, 10L, 20L}) {
+        SCOPED_TRACE(testing::Message() << wait << " frames into the swipe");
+        Steps(wait);
+        const PngImage png = Shoot();
+        ASSERT_TRUE(png);
+        const Vector2 car = ToShot(png, CarOnScreen());
+        const Color body = CarColour();
+        const UiRect around{car.x - 30, car.y - 15, car.x + 30, car.y + 15};
+        const int seen = Count(png, around, [&](Color c) { return LikeTheCar(c, body); });
+        EXPECT_GT(seen, static_cast<int>(around.Width() * around.Height() * 0.7f))
+            << "the car is hidden at " << car.x << " " << car.y;
+        const int white = Count(png, {0, 0, static_cast<float>(png.Width), static_cast<float>(png.Height)},
+                                [](Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; });
+        EXPECT_LT(white, png.Width * png.Height / 50) << "white covers the picture";
+    }
+    Window->PushMouse(Mouse::Release, w / 2 + w * 2 / 5, h * 2 / 3);
+    Step();
+}
+
+// While nitro pulses the picture (lens pinch and blur), the picture still
+// reaches every edge of the window.
+TEST_F(PlayedRaceWindowTest, NitroLeavesNoBlackBorder) {
+    auto* nitro = App().Assets().Find<Vostrel::Scripts::ReferenceValue::BoolRef>("IsNosActive");
+    ASSERT_NE(nitro, nullptr);
+    Steps(60 * 4);  // "GO!"
+    nitro->SetValue(true);  // as a collected bottle starts it
+    for (const long wait : {6L, 24L, 40L}) {
+        SCOPED_TRACE(testing::Message() << wait << " frames into nitro");
+        Steps(wait);
+        const PngImage png = Shoot();
+        ASSERT_TRUE(png);
+        int black = 0;
+        const auto look = [&](float x, float y) {
+            const Color c = png.At({x, y});
+            black += c.r + c.g + c.b < 0.06f ? 1 : 0;
+        };
+        for (int x = 0; x < png.Width; ++x) look(static_cast<float>(x), 0), look(static_cast<float>(x), png.Height - 1.0f);
+        for (int y = 0; y < png.Height; ++y) look(0, static_cast<float>(y)), look(png.Width - 1.0f, static_cast<float>(y));
+        EXPECT_EQ(black, 0);
+    }
+}
+
+
+// The money a gate throws when the car crashes through it never covers the car.
+TEST_F(PlayedRaceWindowTest, AGatesBurstOfCoinsLeavesTheCarInSight) {
+    const auto thrown = [this] { return App().FindAll<ResourceGiver::MoneyResource>().size(); };
+    for (long i = 0; i < MAX_RACE_FRAMES && thrown() == 0; ++i) Step();
+    ASSERT_GT(thrown(), 0u) << "the car never crashed through a gate";
+    for (int shot = 1; shot <= 5; ++shot) {
+        SCOPED_TRACE(testing::Message() << 4 * shot << " frames after the burst");
+        Steps(3);
+        const PngImage png = Shoot();
+        ASSERT_TRUE(png);
+        const UiRect around = ToShot(png, CarBox());
+        const int gold = Count(png, around, [](Color c) { return c.r > 0.6f && c.g > 0.45f && c.b < 0.3f; });
+        EXPECT_LT(gold, static_cast<int>(around.Width() * around.Height() * 0.1f)) << "coins cover the car: " << gold;
+    }
+}
+
 }  // namespace
+
+

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "Engine/Backend/Headless.h"
@@ -106,3 +108,35 @@ TEST_F(BackendTest, HeadlessRunsTheFramesAskedForAtItsFixedSizeAndThenQuits) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace {
+
+struct FitCase {
+    const char* Name;
+    Engine::WindowSize Wanted, Area, Expected;
+};
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.Name << ": " << c.Wanted.Width << " x " << c.Wanted.Height << " in " << c.Area.Width << " x "
+         << c.Area.Height;
+}
+
+class FitWindowSizeTest : public ::testing::TestWithParam<FitCase> {};
+
+// A window that does not fit the display's usable area keeps its shape and shrinks to fit.
+TEST_P(FitWindowSizeTest, TheWindowKeepsItsShapeAndFitsTheArea) {
+    const FitCase& c = GetParam();
+    const Engine::WindowSize got = Engine::FitWindowSize(c.Wanted, c.Area);
+    EXPECT_EQ(got.Width, c.Expected.Width);
+    EXPECT_EQ(got.Height, c.Expected.Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FitWindowSizeTest,
+    ::testing::Values(FitCase{"FitsAsItIs", {621, 1344}, {1280, 1400}, {621, 1344}},
+                      FitCase{"ATenEightyLineDisplay", {621, 1344}, {1920, 1032}, {476, 1032}},
+                      FitCase{"ANarrowArea", {621, 1344}, {300, 2000}, {300, 649}},
+                      FitCase{"NoAreaKnown", {621, 1344}, {0, 0}, {621, 1344}},
+                      FitCase{"NothingAskedFor", {0, -5}, {1920, 1080}, {1, 1}}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace

@@ -24,6 +24,7 @@
 #include "Engine/Render/PostProcessVolume.h"
 #include "Engine/Render/Primitives.h"
 #include "Engine/Render/RenderSettings.h"
+#include "Engine/Render/TrailRenderer.h"
 #include "Engine/Services/FloatingNumber.h"
 #include "Engine/Services/FloatingNumberTemplate.h"
 #include "Engine/UI/ClipMask.h"
@@ -31,6 +32,7 @@
 #include "Engine/UI/TextBlock.h"
 #include "Engine/UI/UiRoot.h"
 #include "Support/AppFixture.h"
+#include "Support/RaceHudScene.h"
 
 namespace Engine {
 namespace {
@@ -280,6 +282,44 @@ INSTANTIATE_TEST_SUITE_P(
                       PostCase{"MotionBlur", [](PostProcessProfile& p) { p.AddMotionBlur()->Intensity = 1.0f; }}),
     [](const ::testing::TestParamInfo<PostCase>& info) { return std::string(info.param.Name); });
 
+struct LensCase {
+    const char* Name;
+    float Intensity;
+    float Scale;
+};
+
+void PrintTo(const LensCase& c, std::ostream* out) { *out << c.Name << ": " << c.Intensity << " x " << c.Scale; }
+
+class WindowLensTest : public WindowTest, public ::testing::WithParamInterface<LensCase> {};
+
+// However the lens bends or zooms, the picture still covers the whole
+// screen: no black pixel anywhere along its edges (the sky and the table
+// are all the scene shows there).
+TEST_P(WindowLensTest, TheBentPictureFillsTheScreen) {
+    UiObject->SetActive(false);
+    auto* profile = MakeAsset<PostProcessProfile>("Lens");
+    LensDistortion* lens = profile->AddLensDistortion();
+    lens->Intensity = GetParam().Intensity;
+    lens->Scale = GetParam().Scale;
+    App().ActiveScene()->CreateObject("Volume")->AddComponent<PostProcessVolume>()->Profile = profile;
+    const Png png = Screenshot(3);
+    ASSERT_TRUE(png.Pixels);
+    int black = 0;
+    const auto look = [&](float x, float y) {
+        const Color c = png.At({x, y});
+        black += c.r + c.g + c.b < 0.05f ? 1 : 0;
+    };
+    for (int x = 0; x < png.Width; ++x) look(static_cast<float>(x), 0), look(static_cast<float>(x), png.Height - 1.0f);
+    for (int y = 0; y < png.Height; ++y) look(0, static_cast<float>(y)), look(png.Width - 1.0f, static_cast<float>(y));
+    EXPECT_EQ(black, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lenses, WindowLensTest,
+                         ::testing::Values(LensCase{"NitroPinch", -0.1f, 1.0f}, LensCase{"FullPinch", -1.0f, 1.0f},
+                                           LensCase{"Barrel", 0.8f, 1.0f}, LensCase{"ZoomedOut", 0.0f, 0.5f},
+                                           LensCase{"PinchedAndZoomedOut", -0.5f, 0.7f}),
+                         [](const ::testing::TestParamInfo<LensCase>& info) { return std::string(info.param.Name); });
+
 struct SkyCase {
     const char* Name;
     bool WithMiddle;
@@ -391,6 +431,117 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlayCase{"FloatingNumberInTheUi", true, true, {900, 1700, 0}}),
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.Name); });
 
+// A particle is a soft round puff of its size in world units, in its colour's
+// alpha: translucent at its middle, gone at the corners of its square.
+TEST_F(WindowTest, AParticleIsASoftTranslucentPuffOfItsSize) {
+    for (SceneObject* o : World) o->SetActive(false);
+    UiObject->SetActive(false);
+    SceneObject* o = App().ActiveScene()->CreateObject("Puff");
+    const Vector3 at{0, 2, 0};
+    o->GetTransform().SetPosition(at);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->StartSpeed = {0.0f};
+    ps->StartSize = {2.0f};
+    ps->StartLifetime = {100.0f};
+    ps->StartColor = Color(1, 0, 0, 0.6f);
+    ps->EmissionEnabled = false;
+    ps->Emit(1);
+    const Png png = Screenshot(2);
+    ASSERT_TRUE(png.Pixels);
+    Camera* cam = Camera::Main();
+    const Vector3 centre = cam->WorldToScreenPoint(at);
+    const Vector3 edge = cam->WorldToScreenPoint(at + cam->GetTransform().Rotation() * Vector3{1, 0, 0});
+    const float radius = edge.x - centre.x;  // one world unit across the screen
+    ASSERT_GT(radius, 20);
+    const Color middle = png.At({centre.x, centre.y});
+    EXPECT_GT(middle.r, SKY.r + 0.3f) << "no puff";
+    EXPECT_GT(middle.b, 0.15f) << "the puff is opaque";
+    // The square's corner and a point just outside its circle show the sky.
+    EXPECT_TRUE(Near(png.At({centre.x + radius * 0.8f, centre.y + radius * 0.8f}), SKY, EXACT));
+    EXPECT_TRUE(Near(png.At({centre.x + radius * 1.05f, centre.y}), SKY, EXACT));
+    // Halfway out it is fainter than in the middle.
+    EXPECT_LT(png.At({centre.x + radius * 0.5f, centre.y}).r, middle.r);
+}
+
+// A ground trail lies flat at its height, whatever height its points were laid at.
+TEST_F(WindowTest, AGroundTrailLiesFlatAtItsHeight) {
+    World.front()->SetActive(false);  // no table: the ribbon shows against the sky
+    UiObject->SetActive(false);
+    SceneObject* o = App().ActiveScene()->CreateObject("Mark");
+    auto* trail = o->AddComponent<TrailRenderer>();
+    trail->Alignment = TrailAlignment::Ground;
+    trail->GroundHeight = -1.0f;
+    trail->StartWidth = trail->EndWidth = 0.6f;
+    trail->StartColor = trail->EndColor = Color::Black();
+    trail->Time = 100;
+    o->GetTransform().SetPosition({-3, 2, -4});
+    Screenshot(1);
+    o->GetTransform().SetPosition({-3, 2, 2});
+    const Png png = Screenshot(2);
+    ASSERT_TRUE(png.Pixels);
+    Camera* cam = Camera::Main();
+    const Vector3 onGround = cam->WorldToScreenPoint({-3, -1, -1});
+    const Vector3 laid = cam->WorldToScreenPoint({-3, 2, -1});
+    EXPECT_LT(png.At({onGround.x, onGround.y}).r, 0.1f) << "no mark at its height";
+    EXPECT_TRUE(Near(png.At({laid.x, laid.y}), SKY, EXACT)) << "drawn where its points were laid";
+    // No wider than its width.
+    const Vector3 side = cam->WorldToScreenPoint({-3 + 0.5f, -1, -1});
+    EXPECT_TRUE(Near(png.At({side.x, side.y}), SKY, EXACT)) << "wider than its width";
+}
+
+// A text on a world object is hidden by what stands in front of it (unless
+// it is shown over the world), and shows on the surface it sits on.
+struct HiddenTextCase {
+    const char* Name;
+    Vector3 At;
+    bool Shows;
+    bool OverTheWorld = false;
+};
+void PrintTo(const HiddenTextCase& c, std::ostream* out) { *out << c.Name; }
+
+class WindowHiddenTextTest : public WindowTest, public ::testing::WithParamInterface<HiddenTextCase> {};
+
+TEST_P(WindowHiddenTextTest, ATextShowsOnlyWhereNothingStandsInFrontOfIt) {
+    const HiddenTextCase& c = GetParam();
+    UiObject->SetActive(false);
+    Scene& scene = *App().ActiveScene();
+    // A wall of 4 x 3 standing across the middle of the table.
+    auto* wallMat = MakeAsset<Material>("Wall");
+    wallMat->SetMainColor({0.9f, 0.9f, 0.2f, 1});
+    SceneObject* wall = scene.CreateObject("Wall");
+    wall->GetTransform().SetPosition({0, 1.6f, 0});
+    wall->AddComponent<MeshRenderer>(MakeAsset<Mesh>("WallMesh", Primitives::Box({4, 3, 0.3f})), wallMat);
+    SceneObject* object = scene.CreateObject("Labelled");
+    object->GetTransform().SetPosition(c.At);
+    auto* text = object->AddComponent<TextBlock>("22");
+    text->SetColor(Color::Black());
+    text->SetFontSize(90);
+    text->SetShownOverTheWorld(c.OverTheWorld);
+    text->SetEnabled(false);
+    const Png before = Screenshot(2);
+    text->SetEnabled(true);
+    const Png after = Screenshot(2);
+    ASSERT_TRUE(before.Pixels && after.Pixels);
+    const Vector3 p = Camera::Main()->WorldToScreenPoint(c.At);
+    int changed = 0;
+    for (float y = p.y - 20; y < p.y + 20; y += 1)
+        for (float x = p.x - 20; x < p.x + 20; x += 1) changed += Near(before.At({x, y}), after.At({x, y}), 0.1f) ? 0 : 1;
+    if (c.Shows) {
+        EXPECT_GT(changed, 100) << "the text does not show";
+    } else {
+        EXPECT_EQ(changed, 0) << "the text shows through what stands in front of it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, WindowHiddenTextTest,
+    ::testing::Values(HiddenTextCase{"BehindTheWall", {0, 1.6f, 2.0f}, false},
+                      HiddenTextCase{"InFrontOfTheWall", {0, 1.6f, -1.5f}, true},
+                      HiddenTextCase{"OnTheWallsFace", {0, 1.6f, -0.16f}, true},
+                      HiddenTextCase{"OnTopOfABox", {-2.0f, 1.11f, 0.0f}, true},
+                      HiddenTextCase{"BehindTheWallShownOverTheWorld", {0, 1.6f, 2.0f}, true, true}),
+    [](const ::testing::TestParamInfo<HiddenTextCase>& info) { return std::string(info.param.Name); });
+
 // The particles of many systems go to the screen in one batch: thirty
 // bursting systems take no more draw calls than one.
 TEST_F(WindowTest, ParticlesOfManySystemsShareOneDrawCall) {
@@ -448,6 +599,102 @@ TEST_F(WindowTest, BoxesOfOneMeshShareOneDrawCall) {
     App().ActiveScene()->CreateObject("Glass")->AddComponent<MeshRenderer>(box, glass);
     Screenshot(3);
     EXPECT_EQ(LastDrawCalls, calls + 1);
+}
+
+
+// Opens a window at the phone's half size on the first shot, runs frames in
+// it and reads back the last one.
+class ShotWindow {
+public:
+    explicit ShotWindow(std::filesystem::path file) : _file(std::move(file)) {}
+    Png Shoot(Application& app, long frames, int width = WIDTH, int height = HEIGHT) {
+        if (!_window) {
+            WindowOptions options;
+            options.Width = width;
+            options.Height = height;
+            options.FrameCap = 0;
+            options.Sound = false;
+            std::string error;
+            _window = Window::Open(options, error);
+            if (!_window) ADD_FAILURE() << "no window: " << error;
+        }
+        if (!_window) return {};
+        _window->ScreenshotAt(_file, _window->PresentedFrames() + frames);
+        for (long i = 0; i < frames; ++i) {
+            ApplyPoll(app, _window->Poll());
+            app.Frame(1.0f / 60.0f);
+            _window->Present();
+        }
+        EXPECT_TRUE(_window->ScreenshotTaken());
+        return Png::Load(_file);
+    }
+private:
+    std::filesystem::path _file;
+    std::unique_ptr<Window> _window;
+};
+
+// The race's speedometer: the needle's pixels turn from the left at 0 to the
+// top at 100, and the red arc grows as the highest target speed rises.
+class WindowSpeedometerTest : public TestSupport::RaceHudFixture {
+protected:
+    void SetUp() override {
+        RaceHudFixture::SetUp();
+        Shots = std::make_unique<ShotWindow>(DataFolder() / "gauge.png");
+        TestSupport::RaceHudOptions o;
+        o.WithCountDown = false;
+        o.WithTutorial = false;
+        o.LerpingSpeed = 120;
+        o.TopSpeed = 200;
+        o.StartFraction = 0.2f;  // a first target speed of 40
+        LoadHud(o);
+    }
+    void TearDown() override {
+        Shots.reset();
+        RaceHudFixture::TearDown();
+    }
+    // A point on the needle's line at `degrees` from up (anticlockwise), 3/4 of its length out.
+    Vector2 OnNeedle(float degrees) const {
+        const UiRect dial = Hud.Dial->ScreenRect();
+        const float reach = Hud.NeedleBlock->ScreenRect().Height() * 0.75f;
+        const float a = degrees * 3.14159265f / 180.0f;
+        return {dial.Center().x - reach * std::sin(a), dial.Center().y + reach * std::cos(a)};
+    }
+    // Whether the needle's colour shows within two pixels of the point.
+    bool NeedleAt(const Png& png, Vector2 p) const {
+        for (float dy = -2; dy <= 2; dy += 1)
+            for (float dx = -2; dx <= 2; dx += 1)
+                if (Near(png.At({p.x + dx, p.y + dy}), Hud.NeedleBlock->GetColor(), 0.1f)) return true;
+        return false;
+    }
+    int RedPixels(const Png& png) const {
+        const UiRect dial = Hud.Dial->ScreenRect();
+        int n = 0;
+        for (float y = dial.YMin; y < dial.YMax; y += 1)
+            for (float x = dial.XMin; x < dial.XMax; x += 1) {
+                const Color c = png.At({x, y});
+                n += c.r > 0.6f && c.g < 0.45f && c.b < 0.4f ? 1 : 0;
+            }
+        return n;
+    }
+    std::unique_ptr<ShotWindow> Shots;
+};
+
+TEST_F(WindowSpeedometerTest, TheNeedleTurnsWithTheSpeedAndTheArcGrowsWithTheTarget) {
+    Hud.SetCarSpeed(0);
+    const Png standing = Shots->Shoot(App(), 60);
+    ASSERT_TRUE(standing.Pixels);
+    EXPECT_TRUE(NeedleAt(standing, OnNeedle(98))) << "no needle at the left at 0 mph";
+    EXPECT_FALSE(NeedleAt(standing, OnNeedle(0))) << "a needle at the top at 0 mph";
+    const int lowTarget = RedPixels(standing);
+    EXPECT_GT(lowTarget, 30) << "no arc up to the target";
+
+    Hud.SetCarSpeed(100);
+    Hud.Car->AddToTargetVelocity(120);  // a target of 160
+    const Png half = Shots->Shoot(App(), 60);
+    ASSERT_TRUE(half.Pixels);
+    EXPECT_TRUE(NeedleAt(half, OnNeedle(0))) << "no needle at the top at 100 mph";
+    EXPECT_FALSE(NeedleAt(half, OnNeedle(98))) << "the needle stayed at the left";
+    EXPECT_GT(RedPixels(half), lowTarget * 3) << "the arc did not grow with the target";
 }
 
 }  // namespace

@@ -163,10 +163,11 @@ TEST_P(CarGaugeMissingTest, TheFrameIsSkippedAndReportedOnce) {
     o.WithCar = c.WithCar;
     o.WithMultiplier = c.WithMultiplier;
     LoadHud(o);
+    const float sceneFill = Hud.Limiter->FillAngle();  // as the scene set it
     if (c.WithCar) Hud.SetCarSpeed(50);
     RunFrames(30);
     EXPECT_EQ(Hud.SpeedText->Text(), "");
-    EXPECT_EQ(Hud.Limiter->FillAngle(), 360);
+    EXPECT_EQ(Hud.Limiter->FillAngle(), sceneFill);
     EXPECT_EQ(Hud.Gauge->CurrentZAngle(), 0);
     EXPECT_EQ(Hud.Needle->LocalRotation(), Engine::Quaternion::Identity());
     EXPECT_EQ(ErrorCount(c.Error), 1);

@@ -80,16 +80,19 @@ TEST_F(ResourceGiverControllerTest, ACrashThrowsTheMoneyAndCountsItOnce) {
     ASSERT_TRUE(RunUntil([&] { return C.Gates[0]->IsColliding(); }));
     EXPECT_EQ(*BalanceAtCrash, std::make_pair(15, 15)) << "3 copies of worth 5, counted as they are thrown";
     ASSERT_EQ(Thrown_->size(), 3u);
+    const auto* giver = App().FindFirst<ResourceGiver::ResourceGiverController>();
+    ASSERT_NE(giver, nullptr);
     for (const Thrown& t : *Thrown_) {
         // Out of the car's x and z at the giver's spawn height.
         EXPECT_FLOAT_EQ(t.Position.x, CarAtCrash->x);
         EXPECT_FLOAT_EQ(t.Position.z, CarAtCrash->z);
         EXPECT_FLOAT_EQ(t.Position.y, RaceCrashOptions::SPAWN_HEIGHT);
-        // ThrowDirection (0, 1, 1) x ThrowForce 5 on a copy of mass 1; the sideways part is drawn in -1..1.
-        EXPECT_FLOAT_EQ(t.Velocity.y, 5.0f);
-        EXPECT_FLOAT_EQ(t.Velocity.z, 5.0f);
-        EXPECT_GE(t.Velocity.x, -1.0f);
-        EXPECT_LE(t.Velocity.x, 1.0f);
+        // ThrowDirection x ThrowForce on a copy of mass 1; the sideways part is
+        // drawn in -RandomHorizontalForce..RandomHorizontalForce.
+        EXPECT_FLOAT_EQ(t.Velocity.y, giver->ThrowDirection.y * giver->ThrowForce);
+        EXPECT_FLOAT_EQ(t.Velocity.z, giver->ThrowDirection.z * giver->ThrowForce);
+        EXPECT_GE(t.Velocity.x, -giver->RandomHorizontalForce);
+        EXPECT_LE(t.Velocity.x, giver->RandomHorizontalForce);
     }
     EXPECT_NE((*Thrown_)[0].Velocity.x, (*Thrown_)[1].Velocity.x) << "drawn per copy";
 
