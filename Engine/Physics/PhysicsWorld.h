@@ -86,6 +86,7 @@ public:
     void ColliderChanged(Collider& collider);
 
     struct Impl;
+    struct ContactTracker;
 
 private:
     friend struct Impl;
