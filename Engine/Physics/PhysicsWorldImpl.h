@@ -18,7 +18,8 @@
 
 // The world's jobs, one file each:
 //   PhysicsWorld.cpp    the facade: creation, the step's order, settings, entry and exit of components
-//   BodySync.cpp        transforms watched and taken in, bodies and colliders placed, moves, drag, write-back
+//   BodySync.cpp        transforms watched and taken in (teleports), moves, drag, write-back
+//   BodyBuild.cpp       where each collider belongs, each body's shape, mass and settings
 //   ColliderShapes.cpp  the library's shape of each collider
 //   PairFilter.cpp      which pairs the library looks at (kinds of body, the layer matrix)
 //   ContactTracker.cpp  contact manifolds, pairs in touch, contact-begin reports
@@ -28,6 +29,7 @@
 namespace Engine {
 
 class BoxCollider;
+class RigidBody;
 
 inline constexpr float MIN_EXTENT = 1e-4f;
 
@@ -35,6 +37,8 @@ inline bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y
 
 // World pose of a collider's shape: its centre (boxes and spheres) and the transform's rotation.
 btTransform ColliderPose(const Collider& c);
+// World pose of a rigid body: its transform's position and rotation.
+btTransform BodyPose(const RigidBody& b);
 // A box's or sphere's centre in its own object's space (nothing for meshes).
 Vector3 LocalCenter(const Collider& c);
 // The object layer of a world entry: its rigid body's object, else its collider's.
@@ -139,24 +143,26 @@ struct PhysicsWorld::Impl {
     void QueueMove(BodyRecord& b);
     void Forget(ColliderRecord& r);
     void Forget(BodyRecord& b);
+    void Teleport(BodyRecord& b);
+    void Refresh();
+    void ApplyMoves();
+    void Damp(BodyRecord& b, float step);
+    void ApplyDamping(float step);
+    void WriteBack(BodyRecord& b);
+    void SyncBack();
+
+    // BodyBuild.cpp
     BodyRecord* FindBody(const Collider& c) const;
     void Unbuild(BodyRecord& b);
     btTransform LocalPose(const BodyRecord& b, const ColliderRecord& r) const;
     void ApplyMass(BodyRecord& b);
     void ApplySettings(BodyRecord& b);
     void Rebuild(BodyRecord& b);
-    void Teleport(BodyRecord& b);
     void PlaceOwnObject(ColliderRecord& r);
     void Detach(ColliderRecord& r);
     void Attach(ColliderRecord& r, BodyRecord* body, bool trigger);
     void UpdatePose(ColliderRecord& r);
-    void Refresh();
     void CheckCollider(ColliderRecord& r);
-    void ApplyMoves();
-    void Damp(BodyRecord& b, float step);
-    void ApplyDamping(float step);
-    void WriteBack(BodyRecord& b);
-    void SyncBack();
 
     // ColliderShapes.cpp
     static void AddHullPoints(btConvexHullShape& hull, const std::vector<Vector3>& points, Vector3 scale);
