@@ -43,6 +43,15 @@ std::vector<Pair> AllPairs() {
             pairs.push_back({"Garage/" + tail, "Garage/" + tail, "Physics/BareGarage/" + tail});
         }
     }
+    // bench/GarageBench.cpp and PhysicsBench.cpp: one part dragged through the
+    // Rest garage, against a kinematic box placed on the same path each step,
+    // and against one moving along it with the velocity the library derives.
+    for (const char* bare : {"Drag", "DragMoving"}) {
+        for (int n : BenchLayout::SIZES) {
+            pairs.push_back({"Garage/" + std::string(bare) + "/" + std::to_string(n), "Garage/Drag/" + std::to_string(n),
+                             "Physics/BareGarage/" + std::string(bare) + "/" + std::to_string(n)});
+        }
+    }
     // bench/RaceBench.cpp: the race while its walls burst, and while it drives.
     for (const char* phase : {"Burst", "Drive"}) {
         pairs.push_back({std::string("Race/") + phase, std::string("Race/") + phase + "/Engine",

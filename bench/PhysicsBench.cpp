@@ -1,5 +1,7 @@
 // Physics figures: Physics/Bare/<State>/N steps the physics library alone,
 // Physics/BareGarage/<State>/N the same plus the garage car's kinematic boxes,
+// Physics/BareGarage/Drag/N and DragMoving/N the BareGarage Rest table while
+// one box, made kinematic, is moved along the garage's drag (bench/DragPath.h),
 // Physics/Engine/<State>/N runs whole frames of an application whose scene
 // holds only the same boxes and table as engine colliders and rigid bodies
 // (bench/PhysicsLayout.h has the scenes and states). Both worlds run with the
@@ -20,6 +22,7 @@
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Physics/RigidBody.h"
+#include "DragPath.h"
 #include "PhysicsLayout.h"
 #include "Support/TempFolder.h"
 
@@ -77,6 +80,52 @@ void RunBare(benchmark::State& bench, PhysicsState state, int count, bool withCa
     }
     bench.counters["bodies"] = grid.Count();
     bench.counters["not_sleeping"] = world.NotSleeping();
+}
+
+// The garage drag in the library alone. The box picked up leaves the world
+// and comes back kinematic (no mass, never deactivated), placed where it
+// hovers. Before each step it goes to the next place on the path in one of
+// two ways:
+//  - placed (Physics/BareGarage/Drag/N): its world transform and the
+//    transform the library moves it from are both set there, so it arrives
+//    without a velocity and pushes what it meets out of its way, as the
+//    engine moves a kinematic body whose transform is written;
+//  - moving (Physics/BareGarage/DragMoving/N): only its world transform is
+//    set, and the library gives it the velocity of the motion since the last
+//    step, so it knocks what it meets away at that speed.
+void RunBareDrag(benchmark::State& bench, int count, bool moving) {
+    const Grid grid(count);
+    BareWorld world(grid, PhysicsState::Rest, true);
+    for (int i = 0; i < BenchLayout::SettleSteps(PhysicsState::Rest); ++i) world.Step();
+    constexpr std::size_t FIRST_BOX = 1 + 6;  // after the table and the car's six boxes
+    btRigidBody& held = *world.Bodies[FIRST_BOX + static_cast<std::size_t>(DragPath::HeldIndex(grid))];
+    world.World.removeRigidBody(&held);
+    held.setCollisionFlags(held.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    held.setMassProps(0, btVector3(0, 0, 0));
+    held.setLinearVelocity(btVector3(0, 0, 0));
+    held.setAngularVelocity(btVector3(0, 0, 0));
+    held.forceActivationState(DISABLE_DEACTIVATION);
+    const DragPath::Point hover = DragPath::Hover(grid);
+    btTransform pose(btQuaternion::getIdentity(), btVector3(hover.x, hover.y, hover.z));
+    held.setWorldTransform(pose);
+    held.setInterpolationWorldTransform(pose);
+    world.World.addRigidBody(&held);
+    for (int i = 0; i < 1 + DragPath::HOVER_STEPS; ++i) world.Step();  // the press frame and the hover
+    const std::vector<DragPath::Point> path = DragPath::Held(grid);
+    std::size_t k = 0;
+    for (auto _ : bench) {
+        const DragPath::Point& p = path[k++];
+        pose.setOrigin(btVector3(p.x, p.y, p.z));
+        held.setWorldTransform(pose);
+        if (!moving) held.setInterpolationWorldTransform(pose);
+        world.Step();
+        benchmark::ClobberMemory();
+    }
+    int fallen = 0;
+    for (const auto& b : world.Bodies) fallen += b->getInvMass() > 0 && b->getWorldTransform().getOrigin().y() < -1 ? 1 : 0;
+    bench.counters["bodies"] = grid.Count();
+    bench.counters["not_sleeping"] = world.NotSleeping();
+    bench.counters["fallen"] = fallen;
 }
 
 // The same boxes and table as engine components, nothing else in the scene.
@@ -137,6 +186,15 @@ const bool registered = [] {
     // The garage frame's baseline: the garage's own bodies in the library alone.
     for (PhysicsState state : {PhysicsState::Rest, PhysicsState::Drop})
         Register("BareGarage", state, [](benchmark::State& s, PhysicsState st, int n) { RunBare(s, st, n, true); });
+    for (int n : BenchLayout::SIZES) {
+        for (bool moving : {false, true}) {
+            benchmark::RegisterBenchmark(
+                ("Physics/BareGarage/" + std::string(moving ? "DragMoving/" : "Drag/") + std::to_string(n)).c_str(),
+                [n, moving](benchmark::State& s) { RunBareDrag(s, n, moving); })
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(DragPath::DRAG_STEPS);
+        }
+    }
     return true;
 }();
 

@@ -33,7 +33,8 @@ struct Collision;
 // Every body the underlying library holds carries a typed back-reference
 // (a Handle) to its collider or rigid body component; the reports are made in
 // one place from those. Game code uses the static Physics queries; this class
-// is the engine's side of them.
+// is the engine's side of them. Its jobs (body sync, contacts, sweeps, queries,
+// ...) live in files of their own, listed in PhysicsWorldImpl.h.
 class PhysicsWorld {
 public:
     static PhysicsWorld& Current();
@@ -102,6 +103,7 @@ public:
     void ColliderChanged(Collider& collider);
 
     struct Impl;
+    struct ContactTracker;
 
 private:
     friend struct Impl;

@@ -224,6 +224,26 @@ TEST_F(RigidBodyTest, KinematicMovePushesADynamicBody) {
     EXPECT_GT(box->GetTransform().Position().x, 0.9f);
 }
 
+// A held part is moved by its transform: it shoves what stands in its way and
+// leaves it there, so a part dropped beside another still finds it.
+TEST_F(RigidBodyTest, AKinematicBodyMovedByItsTransformShovesWhatItMeetsWithoutKnockingItOn) {
+    Table();
+    SceneObject* box = Box("Box", {0, 1, 0}, {1, 1, 1}, true);
+    SceneObject* pusher = Box("Pusher", {-1.5f, 1, 0}, {1, 1, 1}, true);
+    Body(pusher)->SetKinematic(true);
+    RunFrames(20, STEP);
+    // One unit at 2.5 units a second: its face sweeps from x = -1 to 0, half a unit into where the box stood.
+    for (int i = 0; i < 20; ++i) {
+        pusher->GetTransform().SetPosition(pusher->GetTransform().Position() + Vector3{0.05f, 0, 0});
+        RunFrames(1, STEP);
+    }
+    RunFrames(50, STEP);
+    const float x = box->GetTransform().Position().x;
+    EXPECT_GT(x, 0.45f) << "out of the pusher's way";
+    EXPECT_LT(x, 0.6f) << "left at the pusher's face, not sent sliding on";
+    EXPECT_EQ(Body(pusher)->Velocity(), Vector3{});
+}
+
 TEST_F(RigidBodyTest, WritingTheTransformTeleportsADynamicBody) {
     SceneObject* box = Box("Box", {0, 10, 0}, {1, 1, 1}, true);
     RunFrames(10);
