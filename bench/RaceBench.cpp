@@ -189,14 +189,21 @@ BENCHMARK(RaceBurstBare)->Name("Race/Burst/Bare")->Unit(benchmark::kMicrosecond)
 // (valgrind --tool=callgrind --toggle-collect='*DriveFrame*').
 [[gnu::noinline]] void DriveFrame(Engine::Application& app) { app.Frame(STEP); }
 
-void RaceDriveEngine(benchmark::State& state) {
-    EngineRace race(RaceOptions{});
+// The race of the drive figures, started and driven for DRIVE_SETTLE_STEPS;
+// false (with the benchmark skipped) when it has no car.
+bool StartDriving(benchmark::State& state, EngineRace& race) {
     if (!race.Parts.Car) {
         state.SkipWithError("the race has no car");
-        return;
+        return false;
     }
     race.Assets.LevelStarted->Raise();
     for (int i = 0; i < DRIVE_SETTLE_STEPS; ++i) race.App->Frame(STEP);
+    return true;
+}
+
+void RaceDriveEngine(benchmark::State& state) {
+    EngineRace race(RaceOptions{});
+    if (!StartDriving(state, race)) return;
     for (auto _ : state) {
         DriveFrame(*race.App);
         benchmark::ClobberMemory();
@@ -226,12 +233,7 @@ BENCHMARK(RaceDriveBare)->Name("Race/Drive/Bare")->Unit(benchmark::kMicrosecond)
 // The clock reads add a little to the iteration's own time.
 void RaceDriveSplit(benchmark::State& state) {
     EngineRace race(RaceOptions{});
-    if (!race.Parts.Car) {
-        state.SkipWithError("the race has no car");
-        return;
-    }
-    race.Assets.LevelStarted->Raise();
-    for (int i = 0; i < DRIVE_SETTLE_STEPS; ++i) race.App->Frame(STEP);
+    if (!StartDriving(state, race)) return;
     Engine::PhysicsWorld& world = Engine::PhysicsWorld::Current();
     race.App->SetFrameTiming(true);
     world.SetStepTiming(true);

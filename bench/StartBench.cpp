@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -36,6 +37,23 @@
 
 namespace {
 
+// A headless game started on `folder`, run frame by frame until the garage
+// is the active scene; frames counts the frames it took.
+std::unique_ptr<Engine::Application> StartToTheGarage(const std::filesystem::path& folder, long& frames) {
+    Engine::ApplicationOptions options;
+    options.DataFolder = folder;
+    options.Headless = true;
+    auto app = std::make_unique<Engine::Application>(options);
+    Scenes::RegisterGameScenes(*app);
+    app->LoadSceneNow(Scenes::LOADING_SCENE);
+    frames = 0;
+    while (!(app->ActiveScene() && app->ActiveScene()->BuildIndex() == Scenes::GARAGE_SCENE)) {
+        app->Frame(1.0f / 60.0f);
+        ++frames;
+    }
+    return app;
+}
+
 void RunStart(benchmark::State& bench, bool raceTutorialDone) {
     Engine::Log::SetEcho(false);
     long frames = 0;
@@ -49,17 +67,7 @@ void RunStart(benchmark::State& bench, bool raceTutorialDone) {
         }
         bench.ResumeTiming();
 
-        Engine::ApplicationOptions options;
-        options.DataFolder = folder->Path();
-        options.Headless = true;
-        auto app = std::make_unique<Engine::Application>(options);
-        Scenes::RegisterGameScenes(*app);
-        app->LoadSceneNow(Scenes::LOADING_SCENE);
-        frames = 0;
-        while (!(app->ActiveScene() && app->ActiveScene()->BuildIndex() == Scenes::GARAGE_SCENE)) {
-            app->Frame(1.0f / 60.0f);
-            ++frames;
-        }
+        std::unique_ptr<Engine::Application> app = StartToTheGarage(folder->Path(), frames);
         app->Frame(1.0f / 60.0f);  // the garage's first frame
         ++frames;
 
@@ -101,15 +109,8 @@ void BM_StartRestoredTable(benchmark::State& bench) {
         }
         bench.ResumeTiming();
 
-        Engine::ApplicationOptions options;
-        options.DataFolder = folder->Path();
-        options.Headless = true;
-        auto app = std::make_unique<Engine::Application>(options);
-        Scenes::RegisterGameScenes(*app);
-        app->LoadSceneNow(Scenes::LOADING_SCENE);
-        while (!(app->ActiveScene() && app->ActiveScene()->BuildIndex() == Scenes::GARAGE_SCENE)) {
-            app->Frame(1.0f / 60.0f);
-        }
+        long startFrames = 0;
+        std::unique_ptr<Engine::Application> app = StartToTheGarage(folder->Path(), startFrames);
         for (int frame = 0; frame < 60; ++frame) app->Frame(1.0f / 60.0f);
         bench.PauseTiming();
         resident = ResidentMb();
