@@ -51,9 +51,31 @@ void MergeSceneTutorial::Start() {
         return;
     }
     if (!HandCursor.Get()) Engine::Log::Error(NO_HAND_ERROR, this);
-    GiveMoneyForOnePart();
+    // A tutorial started again (the game was left during it) finds the
+    // wheels of its earlier start on the table: their free wheel and what was
+    // paid are kept, so it gives neither the free wheel nor the money again,
+    // and counts the kept wheels towards the pair it shows.
+    const int kept = std::min(KeptWheels(), 2);
+    if (kept < 2) GiveMoneyForOnePart();
     RaiseLevel();
-    if (auto* spawn = SpawnItem.Get()) spawn->Raise(Engine::Handle<Engine::EngineObject>(&Object()));
+    if (kept == 0) {
+        if (auto* spawn = SpawnItem.Get()) spawn->Raise(Engine::Handle<Engine::EngineObject>(&Object()));
+        return;
+    }
+    for (int i = 0; i < kept; ++i) OnSpawnPart();
+}
+
+int MergeSceneTutorial::KeptWheels() const {
+    const auto* list = MergableObjects.Get();
+    if (!list || !list->Value()) return 0;
+    int wheels = 0;
+    for (const Engine::Handle<MergableObject>& h : *list->Value()) {
+        const MergableObject* part = h.Get();
+        if (part && part->GetCategory() == MergableObjectCategory::Wheel && part->GetLevel() == TUTORIAL_WHEEL_LEVEL) {
+            ++wheels;
+        }
+    }
+    return wheels;
 }
 
 void MergeSceneTutorial::GiveMoneyForOnePart() {

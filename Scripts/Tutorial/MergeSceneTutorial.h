@@ -97,6 +97,9 @@ private:
     Engine::Routine StartAfterFirstFrame();
     void Start();
     void GiveMoneyForOnePart();
+    // Level-1 wheels on the table when the tutorial starts: an earlier start's.
+    int KeptWheels() const;
+    static constexpr int TUTORIAL_WHEEL_LEVEL = 1;
     void RaiseLevel();
     void ShowHand();
     // Before the merge: the hand's first two targets become the first two

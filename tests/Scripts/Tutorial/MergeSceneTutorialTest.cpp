@@ -324,7 +324,8 @@ struct InterruptedCase {
     int RaceBalance;  // the balance after that race
     int ExpectedLevel;
     int ExpectedBalance;
-    Contents ExpectedTable;  // after the restart, the new free wheel last
+    Contents ExpectedTable;  // after the restart (a free wheel, last, only where no level-1 wheel was kept)
+    bool BuysAgain;          // the kept wheels are fewer than the pair the hand shows
 };
 void PrintTo(const InterruptedCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -358,13 +359,17 @@ TEST_P(InterruptedTutorial, StartsAgainKeepingLevelBalanceAndPartsAndRunsToItsEn
     EXPECT_EQ(FileBytes("Wheel_Level_"), wheelSlot);
     EXPECT_EQ(TestSupport::TableContents(Assets), c.ExpectedTable);
 
-    // The tutorial plays on: the money buys the second part, and the hand
-    // shows a merge of two identical wheels.
+    // The tutorial plays on: the money buys the second part where the pair is
+    // not kept already, and the hand shows a merge of two identical wheels.
     RunFrames(40);
     const int price = G.Buyer->GetCost();
     EXPECT_EQ(price, 150);
-    BuyAndWaitForTheHand();
-    EXPECT_EQ(BalanceManager::CurrentBalance(), c.ExpectedBalance - price);
+    if (c.BuysAgain) {
+        BuyAndWaitForTheHand();
+        EXPECT_EQ(BalanceManager::CurrentBalance(), c.ExpectedBalance - price);
+    } else {
+        EXPECT_EQ(BalanceManager::CurrentBalance(), c.ExpectedBalance);
+    }
     EXPECT_TRUE(HandShown());
     ASSERT_NE(Tutorial()->Target(0), nullptr);
     ASSERT_NE(Tutorial()->Target(1), nullptr);
@@ -388,13 +393,15 @@ TEST_P(InterruptedTutorial, StartsAgainKeepingLevelBalanceAndPartsAndRunsToItsEn
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InterruptedTutorial,
-    // The second purchase costs 150. The slot's level-1 wheel went to the table when the merged one took its place.
-    ::testing::Values(InterruptedCase{"AfterBuying", LeftAt::AfterBuying, 0, 0, 2, 150,
-                                      Contents{{"Wheel", 1}, {"Wheel", 1}, {"Wheel", 1}}},
+    // The second purchase costs 150. The slot's level-1 wheel went to the table
+    // when the merged one took its place. Kept level-1 wheels are not given again:
+    // after buying, the pair is on the table and nothing is given or paid.
+    ::testing::Values(InterruptedCase{"AfterBuying", LeftAt::AfterBuying, 0, 0, 2, 0,
+                                      Contents{{"Wheel", 1}, {"Wheel", 1}}, false},
                       InterruptedCase{"AfterMergingThenARace", LeftAt::AfterMerging, 3, 80, 3, 150,
-                                      Contents{{"Wheel", 2}, {"Wheel", 1}}},
+                                      Contents{{"Wheel", 2}, {"Wheel", 1}}, true},
                       InterruptedCase{"AfterPlacingThenARace", LeftAt::AfterPlacing, 4, 420, 4, 420,
-                                      Contents{{"Wheel", 1}, {"Wheel", 1}}}),
+                                      Contents{{"Wheel", 1}}, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The race tutorial paid 1420; three wheels bought in the merge tutorial, then
@@ -413,9 +420,8 @@ TEST_F(MergeTutorialTest, PartsPaidForInTheTutorialSurviveAQuit) {
     QuitAndRestart();
     LoadTutorialGarage(false);
     EXPECT_EQ(BalanceManager::CurrentBalance(), 970);
-    // The free wheel and the three bought ones, and the new free wheel of the tutorial started over.
-    EXPECT_EQ(TestSupport::TableContents(Assets),
-              (Contents{{"Wheel", 1}, {"Wheel", 1}, {"Wheel", 1}, {"Wheel", 1}, {"Wheel", 1}}));
+    // The free wheel and the three bought ones; the tutorial started over gives no second free wheel.
+    EXPECT_EQ(TestSupport::TableContents(Assets), (Contents{{"Wheel", 1}, {"Wheel", 1}, {"Wheel", 1}, {"Wheel", 1}}));
     EXPECT_EQ(G.Buyer->GetCost(), 250);
 }
 
