@@ -9,6 +9,7 @@
 #include "Engine/Core/SubscriberFailure.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Save/SaveStore.h"
+#include "Scripts/PhysicsMergeSystem/MergableObjectSpawnData.h"
 #include "Engine/Tween/Tweens.h"
 #include "Scripts/PhysicsMergeSystem/MergableObject.h"
 #include "Vostrel/Scripts/Manager/BalanceManager.h"
@@ -51,18 +52,35 @@ void MergeSceneTutorial::Start() {
         return;
     }
     if (!HandCursor.Get()) Engine::Log::Error(NO_HAND_ERROR, this);
-    // A tutorial started again (the game was left during it) finds the
-    // wheels of its earlier start on the table: their free wheel and what was
-    // paid are kept, so it gives neither the free wheel nor the money again,
-    // and counts the kept wheels towards the pair it shows.
+    // A tutorial started again (the game was left during it) finds what its
+    // earlier start gave and the player paid for kept: the free wheel is
+    // given once (to a player who never had a part), a merged wheel on the
+    // table takes the tutorial on at its drop into the slot, and kept wheels
+    // count towards the pair the hand shows; money is topped up only while a
+    // purchase is still needed.
+    RaiseLevel();
+    if (MergableObject* merged = KeptMergedWheel()) {
+        ResumeAtTheDrop(*merged);
+        return;
+    }
     const int kept = std::min(KeptWheels(), 2);
     if (kept < 2) GiveMoneyForOnePart();
-    RaiseLevel();
-    if (kept == 0) {
+    if (kept == 0 && !HadPartsBefore()) {
         if (auto* spawn = SpawnItem.Get()) spawn->Raise(Engine::Handle<Engine::EngineObject>(&Object()));
         return;
     }
     for (int i = 0; i < kept; ++i) OnSpawnPart();
+}
+
+MergableObject* MergeSceneTutorial::KeptMergedWheel() const {
+    const auto* list = MergableObjects.Get();
+    if (!list || !list->Value()) return nullptr;
+    for (const Engine::Handle<MergableObject>& h : *list->Value()) {
+        MergableObject* part = h.Get();
+        if (!part || part->GetCategory() != MergableObjectCategory::Wheel) continue;
+        if (part->GetLevel() > TUTORIAL_WHEEL_LEVEL) return part;
+    }
+    return nullptr;
 }
 
 int MergeSceneTutorial::KeptWheels() const {
@@ -76,6 +94,20 @@ int MergeSceneTutorial::KeptWheels() const {
         }
     }
     return wheels;
+}
+
+bool MergeSceneTutorial::HadPartsBefore() {
+    // The first tier's spawns are saved by the spawner; a new player has none.
+    const Engine::SaveStore& saves = Engine::Saves();
+    const std::string key = PhysicsMergeSystem::MergableObjectSpawnData::SAVE_KEY_PREFIX + std::to_string(TUTORIAL_WHEEL_LEVEL);
+    return saves.HasKey(key) && saves.LoadInt(key, 0) > 0;
+}
+
+void MergeSceneTutorial::ResumeAtTheDrop(MergableObject& merged) {
+    merged.SetDragActivity(true);
+    OnMerged();
+    if (Engine::SceneObject* hand = HandCursor.Get()) hand->SetActive(true);
+    _handActive = true;
 }
 
 void MergeSceneTutorial::GiveMoneyForOnePart() {

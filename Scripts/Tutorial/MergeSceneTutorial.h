@@ -99,6 +99,12 @@ private:
     void GiveMoneyForOnePart();
     // Level-1 wheels on the table when the tutorial starts: an earlier start's.
     int KeptWheels() const;
+    // A merged wheel (above level 1) kept on the table, or none.
+    PhysicsMergeSystem::MergableObject* KeptMergedWheel() const;
+    // True once the spawner has spawned a part for this player (saved).
+    static bool HadPartsBefore();
+    // The merge was made before the tutorial started again: on to the drop.
+    void ResumeAtTheDrop(PhysicsMergeSystem::MergableObject& merged);
     static constexpr int TUTORIAL_WHEEL_LEVEL = 1;
     void RaiseLevel();
     void ShowHand();

@@ -313,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A tutorial left half-way (the game quit), maybe a race in between, then
 // the garage again: the tutorial starts over, nothing the player had is lost
-// (the parts paid for lie on the table beside a new free wheel), and it runs
-// to its end.
+// and nothing is given twice (the free wheel and the parts paid for lie on the
+// table; a merged wheel takes the tutorial on at its drop), and it runs to its end.
 enum class LeftAt { AfterBuying, AfterMerging, AfterPlacing };
 
 struct InterruptedCase {
@@ -324,8 +324,8 @@ struct InterruptedCase {
     int RaceBalance;  // the balance after that race
     int ExpectedLevel;
     int ExpectedBalance;
-    Contents ExpectedTable;  // after the restart (a free wheel, last, only where no level-1 wheel was kept)
-    bool BuysAgain;          // the kept wheels are fewer than the pair the hand shows
+    Contents ExpectedTable;  // after the restart
+    enum { ShowsThePair, BuysThenShowsThePair, ShowsTheDrop } Then;
 };
 void PrintTo(const InterruptedCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -359,15 +359,33 @@ TEST_P(InterruptedTutorial, StartsAgainKeepingLevelBalanceAndPartsAndRunsToItsEn
     EXPECT_EQ(FileBytes("Wheel_Level_"), wheelSlot);
     EXPECT_EQ(TestSupport::TableContents(Assets), c.ExpectedTable);
 
-    // The tutorial plays on: the money buys the second part where the pair is
-    // not kept already, and the hand shows a merge of two identical wheels.
     RunFrames(40);
     const int price = G.Buyer->GetCost();
     EXPECT_EQ(price, 150);
-    if (c.BuysAgain) {
+    if (c.Then == InterruptedCase::ShowsTheDrop) {
+        // The merge was made: the hand sweeps from the merged wheel to its slot.
+        RunSeconds(1.0f);
+        EXPECT_TRUE(HandShown());
+        ASSERT_NE(Tutorial()->Target(0), nullptr);
+        auto* merged = Tutorial()->Target(0)->Object().GetComponent<MergableObject>();
+        ASSERT_NE(merged, nullptr);
+        EXPECT_EQ(merged->GetLevel(), 2);
+        DragPartToCar(*merged, WHEEL);
+        RunSeconds(Options.MergeDelay);
+        EXPECT_FALSE(Tutorial()->IsHandActive());
+        EXPECT_EQ(BalanceManager::CurrentBalance(), c.ExpectedBalance);
+        Assets.Tutorial.TutorialDone->Raise();
+        EXPECT_EQ(FileBytes("IsMergeSceneTutorialComplete"), Bom("true"));
+        return;
+    }
+    // The tutorial plays on: the money buys the second part where the pair is
+    // not kept already, and the hand shows a merge of two identical wheels.
+    if (c.Then == InterruptedCase::BuysThenShowsThePair) {
         BuyAndWaitForTheHand();
         EXPECT_EQ(BalanceManager::CurrentBalance(), c.ExpectedBalance - price);
     } else {
+        RunSeconds(MergeSceneTutorial::HAND_SHOW_DELAY);
+        RunFrames(2);
         EXPECT_EQ(BalanceManager::CurrentBalance(), c.ExpectedBalance);
     }
     EXPECT_TRUE(HandShown());
@@ -397,11 +415,11 @@ INSTANTIATE_TEST_SUITE_P(
     // when the merged one took its place. Kept level-1 wheels are not given again:
     // after buying, the pair is on the table and nothing is given or paid.
     ::testing::Values(InterruptedCase{"AfterBuying", LeftAt::AfterBuying, 0, 0, 2, 0,
-                                      Contents{{"Wheel", 1}, {"Wheel", 1}}, false},
-                      InterruptedCase{"AfterMergingThenARace", LeftAt::AfterMerging, 3, 80, 3, 150,
-                                      Contents{{"Wheel", 2}, {"Wheel", 1}}, true},
+                                      Contents{{"Wheel", 1}, {"Wheel", 1}}, InterruptedCase::ShowsThePair},
+                      InterruptedCase{"AfterMergingThenARace", LeftAt::AfterMerging, 3, 80, 3, 80, Contents{{"Wheel", 2}},
+                                      InterruptedCase::ShowsTheDrop},
                       InterruptedCase{"AfterPlacingThenARace", LeftAt::AfterPlacing, 4, 420, 4, 420,
-                                      Contents{{"Wheel", 1}}, true}),
+                                      Contents{{"Wheel", 1}}, InterruptedCase::BuysThenShowsThePair}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The race tutorial paid 1420; three wheels bought in the merge tutorial, then
@@ -425,29 +443,23 @@ TEST_F(MergeTutorialTest, PartsPaidForInTheTutorialSurviveAQuit) {
     EXPECT_EQ(G.Buyer->GetCost(), 250);
 }
 
-// A tutorial started again over a kept wheel can end before its hand comes:
-// the kept wheel goes into the slot at once. The new free wheel, spawned not
-// to be dragged until the hand comes, is then the player's to pick up.
-TEST_F(MergeTutorialTest, AFreeWheelLeftBeforeTheHandCameCanBePickedUpAfterTheTutorial) {
+// A tutorial started again after its merge gives no free wheel: the merged
+// wheel is the only part on the table, the hand points it to its slot, and
+// once the tutorial ends every part is the player's to pick up.
+TEST_F(MergeTutorialTest, ATutorialStartedAgainAfterItsMergeGivesNoFreeWheelAndEndsAtTheDrop) {
     LoadTutorialGarage(false);
     MergeTheWheels(PlayToTheHand());
     QuitAndRestart();
     LoadTutorialGarage(false);
     RunFrames(40);
-    const auto parts = TestSupport::TableParts(Assets);
-    ASSERT_EQ(TestSupport::TableContents(Assets), (Contents{{"Wheel", 2}, {"Wheel", 1}}));
-    MergableObject* kept = parts[0];
-    MergableObject* free = parts[1];
-    EXPECT_FALSE(free->CanDrag());
-
+    ASSERT_EQ(TestSupport::TableContents(Assets), (Contents{{"Wheel", 2}}));
+    MergableObject* kept = TestSupport::TableParts(Assets)[0];
+    EXPECT_TRUE(kept->CanDrag());
     DragPartToCar(*kept, WHEEL);
     ASSERT_EQ(G.Slot(WHEEL)->CurrentObject(), kept);
     Assets.Tutorial.TutorialDone->Raise();
     RunSeconds(0.5f);
-    Pointer->Press(TestSupport::PartTop(*free, Options));
-    Pointer->Hold(30);
-    EXPECT_TRUE(free->IsDragging());
-    Pointer->Release();
+    EXPECT_FALSE(Assets.IsMergeTutorialActive->Value());
 }
 
 // The hand sweeps only between two live targets; otherwise it hides.
