@@ -133,12 +133,19 @@ void CarModelRotateController::RotateStep(Engine::Transform& t, Engine::Vector3 
 }
 
 void CarModelRotateController::WheelStep(Engine::Transform& wheel, bool front, const Engine::Quaternion& spin) {
-    wheel.SetLocalRotation(spin);
-    if (front) {
-        Engine::Vector3 world = wheel.EulerAngles();
-        world.y = 0.0f;
-        wheel.SetEulerAngles(world);
+    if (!front) {
+        wheel.SetLocalRotation(spin);
+        return;
     }
+    // A front wheel takes the spin, then its world yaw is cleared: worked out
+    // from the parent's rotation read once, and written once.
+    const Engine::Transform* parent = wheel.Parent();
+    const Engine::Quaternion parentRotation = parent ? parent->Rotation() : Engine::Quaternion::Identity();
+    const Engine::Quaternion spun = Engine::Quaternion::Normalize(spin);
+    Engine::Vector3 world = (parent ? parentRotation * spun : spun).EulerAngles();
+    world.y = 0.0f;
+    const Engine::Quaternion upright = Engine::Quaternion::Euler(world);
+    wheel.SetLocalRotation(parent ? Engine::Quaternion::Inverse(parentRotation) * upright : upright);
 }
 
 }  // namespace CarSystem
