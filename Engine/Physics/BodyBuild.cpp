@@ -248,6 +248,29 @@ void PhysicsWorld::Impl::UpdatePose(ColliderRecord& r) {
     }
 }
 
+// A static object whose shape changes size where it stands (a crash trigger
+// stretched with the car's speed every frame) keeps a loose box in the
+// broadphase, half its size again on every side, and the broadphase is told
+// only when the shape outgrows it: the pairs the loose box lets through are
+// decided by the shapes themselves, so nothing meets sooner.
+void PhysicsWorld::Impl::LooseBounds(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (!proxy) return;
+    const btVector3& looseLo = proxy->m_aabbMin;
+    const btVector3& looseHi = proxy->m_aabbMax;
+    if (lo.x() >= looseLo.x() && lo.y() >= looseLo.y() && lo.z() >= looseLo.z() && hi.x() <= looseHi.x() &&
+        hi.y() <= looseHi.y() && hi.z() <= looseHi.z()) {
+        return;
+    }
+    const btVector3 slack = (hi - lo) * btScalar(0.5);
+    World->getBroadphase()->setAabb(proxy, lo - slack, hi + slack, World->getDispatcher());
+}
+
 // Where a collider belongs, its shape and its pose, brought up to date.
 void PhysicsWorld::Impl::CheckCollider(ColliderRecord& r) {
     Collider& c = *r.Owner;
@@ -276,10 +299,10 @@ void PhysicsWorld::Impl::CheckCollider(ColliderRecord& r) {
             BuildShape(r, asHull);
             r.Object->setCollisionShape(r.Shape.get());
         }
-        if (moved) {
+        if (moved || r.Body) {
             PlaceOwnObject(r);
         } else {
-            World->updateSingleAabb(r.Object.get());
+            LooseBounds(*r.Object);
         }
         r.SyncedVersion = v;
         return;

@@ -164,6 +164,7 @@ struct PhysicsWorld::Impl {
     void Detach(ColliderRecord& r);
     void Attach(ColliderRecord& r, BodyRecord* body, bool trigger);
     void UpdatePose(ColliderRecord& r);
+    void LooseBounds(btCollisionObject& object);
     void CheckCollider(ColliderRecord& r);
 
     // ColliderShapes.cpp
