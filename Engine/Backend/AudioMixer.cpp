@@ -83,7 +83,7 @@ void AudioMixer::Sync(Application& app) {
     std::lock_guard<std::mutex> guard(_lock);
     std::vector<PlayingVoice>& voices = _voices;
     for (PlayingVoice& v : voices) v.Seen = false;
-    for (AudioSource* source : app.FindAll<AudioSource>()) {
+    for (AudioSource* source : app.Running<AudioSource>()) {
         if (source->Mute) continue;
         for (const AudioSource::Voice& voice : source->ActiveVoices()) {
             AudioClip* clip = voice.Clip.Get();

@@ -69,7 +69,7 @@ void FrameRenderer::Draw(int width, int height) {
         Application& app = Application::Current();
         _meshes.DropStaleMeshes(_gl);
         _sky.Draw(_gl);
-        const std::vector<TextBlock*> texts = app.FindAll<TextBlock>();
+        const std::vector<TextBlock*>& texts = app.Running<TextBlock>();
         DrawWorld(app, width, height, texts);
         if (postOn) _post.Composite(_gl, post, width, height);
         _ui.DrawList(_gl, width, height);

@@ -63,12 +63,17 @@ void main() {
     gl_Position = vec4(p, 0.0, 1.0);
 })";
 
-void SetFogUniforms(const Gl& g, GLuint program, const Vector3& eye) {
+void FogUniforms::Find(const Gl& g, GLuint program) {
+    Eye = g.glGetUniformLocation(program, "uEye");
+    Fog = g.glGetUniformLocation(program, "uFog");
+    FogOn = g.glGetUniformLocation(program, "uFogOn");
+}
+
+void FogUniforms::Set(const Gl& g, const Vector3& eye) const {
     const RenderSettings::State& rs = RenderSettings::Current();
-    g.glUniform3f(g.glGetUniformLocation(program, "uEye"), eye.x, eye.y, eye.z);
-    g.glUniform4f(g.glGetUniformLocation(program, "uFog"), rs.FogColor.r, rs.FogColor.g, rs.FogColor.b,
-                  rs.FogDensity);
-    g.glUniform1i(g.glGetUniformLocation(program, "uFogOn"), rs.Fog ? 1 : 0);
+    g.glUniform3f(Eye, eye.x, eye.y, eye.z);
+    g.glUniform4f(Fog, rs.FogColor.r, rs.FogColor.g, rs.FogColor.b, rs.FogDensity);
+    g.glUniform1i(FogOn, rs.Fog ? 1 : 0);
 }
 
 }  // namespace Engine

@@ -18,7 +18,12 @@ extern const char* const FOG_FS;
 // A triangle that covers the whole screen, made from the vertex number alone.
 extern const char* const SCREEN_VS;
 
-// Sets the fog of the render settings in a program that holds FOG_FS (in use).
-void SetFogUniforms(const Gl& g, GLuint program, const Vector3& eye);
+// Where a program that holds FOG_FS keeps the fog, found once at link time.
+struct FogUniforms {
+    GLint Eye = -1, Fog = -1, FogOn = -1;
+    void Find(const Gl& g, GLuint program);
+    // Sets the fog of the render settings, seen from `eye` (the program in use).
+    void Set(const Gl& g, const Vector3& eye) const;
+};
 
 }  // namespace Engine

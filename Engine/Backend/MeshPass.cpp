@@ -50,6 +50,9 @@ void main() {
 bool MeshPass::Init(GlContext& gl, std::string& error) {
     _program = LinkProgram(gl.G, MESH_VS, std::string(FRAGMENT_HEAD) + FOG_FS + MESH_FS_MAIN, error);
     if (!error.empty()) return false;
+    _viewProj = gl.G.glGetUniformLocation(_program, "uViewProj");
+    _ambient = gl.G.glGetUniformLocation(_program, "uAmbient");
+    _fog.Find(gl.G, _program);
     gl.G.glGenBuffers(1, &_instanceVbo);
     return true;
 }
@@ -132,13 +135,13 @@ void MeshPass::DrawInstances(GlContext& gl, const GpuMesh& g) {
 void MeshPass::Draw(GlContext& gl, Application& app, const Mat4& vp, const Vector3& eye) {
     const Gl& G = gl.G;
     G.glUseProgram(_program);
-    G.glUniformMatrix4fv(G.glGetUniformLocation(_program, "uViewProj"), 1, GL_FALSE, vp.m);
-    SetFogUniforms(G, _program, eye);
+    G.glUniformMatrix4fv(_viewProj, 1, GL_FALSE, vp.m);
+    _fog.Set(G, eye);
     const Color amb = RenderSettings::Current().AmbientLight;
-    G.glUniform3f(G.glGetUniformLocation(_program, "uAmbient"), amb.r, amb.g, amb.b);
+    G.glUniform3f(_ambient, amb.r, amb.g, amb.b);
     _opaque.clear();
     _translucent.clear();
-    for (MeshRenderer* r : app.FindAll<MeshRenderer>()) {
+    for (MeshRenderer* r : app.Running<MeshRenderer>()) {
         Mesh* mesh = r->SharedMesh.Get();
         if (!mesh || !r->IsVisible()) continue;
         const GpuMesh* g = Upload(gl, *mesh);

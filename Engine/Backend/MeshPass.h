@@ -7,6 +7,7 @@
 
 #include "Engine/Backend/GlContext.h"
 #include "Engine/Backend/GlMath.h"
+#include "Engine/Backend/GlProgram.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Math/Vector3.h"
 
@@ -50,6 +51,8 @@ private:
     void DrawInstances(GlContext& gl, const GpuMesh& g);
 
     GLuint _program = 0, _instanceVbo = 0;
+    GLint _viewProj = -1, _ambient = -1;
+    FogUniforms _fog;
     std::uint64_t _meshesUploaded = 0;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
     std::vector<MeshDraw> _opaque, _translucent;

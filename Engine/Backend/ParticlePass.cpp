@@ -54,6 +54,9 @@ bool ParticlePass::Init(GlContext& gl, std::string& error) {
     const Gl& G = gl.G;
     _program = LinkProgram(G, PARTICLE_VS, std::string(FRAGMENT_HEAD) + FOG_FS + PARTICLE_FS_MAIN, error);
     if (!error.empty()) return false;
+    _viewProj = G.glGetUniformLocation(_program, "uViewProj");
+    _nearFade = G.glGetUniformLocation(_program, "uNearFade");
+    _fog.Find(G, _program);
     G.glGenVertexArrays(1, &_vao);
     G.glGenBuffers(1, &_vbo);
     G.glBindVertexArray(_vao);
@@ -79,7 +82,7 @@ void ParticlePass::Draw(GlContext& gl, Application& app, const Mat4& vp, const V
     const Gl& G = gl.G;
     std::vector<float>& scratch = gl.Scratch;
     scratch.clear();
-    for (ParticleSystem* ps : app.FindAll<ParticleSystem>()) {
+    for (ParticleSystem* ps : app.Running<ParticleSystem>()) {
         if (!ps->IsVisible()) continue;
         const Material* mat = ps->SharedMaterial();
         const Color base = mat ? mat->MainColor() : Color::White();
@@ -100,9 +103,9 @@ void ParticlePass::Draw(GlContext& gl, Application& app, const Mat4& vp, const V
     }
     if (scratch.empty()) return;
     G.glUseProgram(_program);
-    G.glUniformMatrix4fv(G.glGetUniformLocation(_program, "uViewProj"), 1, GL_FALSE, vp.m);
-    SetFogUniforms(G, _program, eye);
-    G.glUniform1f(G.glGetUniformLocation(_program, "uNearFade"), PARTICLE_NEAR_FADE);
+    G.glUniformMatrix4fv(_viewProj, 1, GL_FALSE, vp.m);
+    _fog.Set(G, eye);
+    G.glUniform1f(_nearFade, PARTICLE_NEAR_FADE);
     G.glBindVertexArray(_vao);
     G.glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),

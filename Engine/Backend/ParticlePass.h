@@ -4,6 +4,7 @@
 
 #include "Engine/Backend/GlContext.h"
 #include "Engine/Backend/GlMath.h"
+#include "Engine/Backend/GlProgram.h"
 #include "Engine/Math/Vector3.h"
 
 namespace Engine {
@@ -20,6 +21,8 @@ public:
 
 private:
     GLuint _program = 0, _vao = 0, _vbo = 0;
+    GLint _viewProj = -1, _nearFade = -1;
+    FogUniforms _fog;
 };
 
 }  // namespace Engine

@@ -71,8 +71,17 @@ float LensCover(float bend, float zoom, float aspect) {
 }  // namespace
 
 bool PostPass::Init(GlContext& gl, std::string& error) {
-    _program = LinkProgram(gl.G, SCREEN_VS, POST_FS, error);
-    return error.empty();
+    const Gl& G = gl.G;
+    _program = LinkProgram(G, SCREEN_VS, POST_FS, error);
+    if (!error.empty()) return false;
+    _u.Scene = G.glGetUniformLocation(_program, "uScene");
+    _u.Previous = G.glGetUniformLocation(_program, "uPrevious");
+    _u.Bend = G.glGetUniformLocation(_program, "uBend");
+    _u.Zoom = G.glGetUniformLocation(_program, "uZoom");
+    _u.Aspect = G.glGetUniformLocation(_program, "uAspect");
+    _u.Cover = G.glGetUniformLocation(_program, "uCover");
+    _u.Blend = G.glGetUniformLocation(_program, "uBlend");
+    return true;
 }
 
 void PostPass::Free(GlContext& gl) {
@@ -147,14 +156,14 @@ void PostPass::Composite(GlContext& gl, const PostProcessState& post, int width,
     glBindTexture(GL_TEXTURE_2D, _scene.Texture);
     G.glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, previous.Texture);
-    G.glUniform1i(G.glGetUniformLocation(_program, "uScene"), 0);
-    G.glUniform1i(G.glGetUniformLocation(_program, "uPrevious"), 1);
-    G.glUniform1f(G.glGetUniformLocation(_program, "uBend"), Bend(post));
-    G.glUniform1f(G.glGetUniformLocation(_program, "uZoom"), Zoom(post));
+    G.glUniform1i(_u.Scene, 0);
+    G.glUniform1i(_u.Previous, 1);
+    G.glUniform1f(_u.Bend, Bend(post));
+    G.glUniform1f(_u.Zoom, Zoom(post));
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
-    G.glUniform1f(G.glGetUniformLocation(_program, "uAspect"), aspect);
-    G.glUniform1f(G.glGetUniformLocation(_program, "uCover"), LensCover(Bend(post), Zoom(post), aspect));
-    G.glUniform1f(G.glGetUniformLocation(_program, "uBlend"), _historyValid ? Blend(post) : 0.0f);
+    G.glUniform1f(_u.Aspect, aspect);
+    G.glUniform1f(_u.Cover, LensCover(Bend(post), Zoom(post), aspect));
+    G.glUniform1f(_u.Blend, _historyValid ? Blend(post) : 0.0f);
     G.glBindVertexArray(gl.ScreenVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++gl.DrawCalls;

@@ -35,6 +35,9 @@ private:
     bool MakeTarget(GlContext& gl, Target& t, int width, int height, bool depth);
 
     GLuint _program = 0;
+    struct {
+        GLint Scene = -1, Previous = -1, Bend = -1, Zoom = -1, Aspect = -1, Cover = -1, Blend = -1;
+    } _u;
     Target _scene, _history[2];
     int _targetWidth = 0, _targetHeight = 0;
     int _historyIndex = 0;       // the picture the next frame writes

@@ -27,7 +27,12 @@ void main() {
 
 bool SkyPass::Init(GlContext& gl, std::string& error) {
     _program = LinkProgram(gl.G, SCREEN_VS, SKY_FS, error);
-    return error.empty();
+    if (!error.empty()) return false;
+    _u.Top = gl.G.glGetUniformLocation(_program, "uTop");
+    _u.Middle = gl.G.glGetUniformLocation(_program, "uMiddle");
+    _u.Bottom = gl.G.glGetUniformLocation(_program, "uBottom");
+    _u.HasMiddle = gl.G.glGetUniformLocation(_program, "uHasMiddle");
+    return true;
 }
 
 void SkyPass::Free(GlContext& gl) { gl.G.glDeleteProgram(_program); }
@@ -48,10 +53,10 @@ void SkyPass::Draw(GlContext& gl) {
     if (!sky || !sky->HasColor(top) || !sky->HasColor(bottom)) return;
     const Color t = sky->GetColor(top), b = sky->GetColor(bottom), m = sky->GetColor(middle);
     G.glUseProgram(_program);
-    G.glUniform4f(G.glGetUniformLocation(_program, "uTop"), t.r, t.g, t.b, 1);
-    G.glUniform4f(G.glGetUniformLocation(_program, "uMiddle"), m.r, m.g, m.b, 1);
-    G.glUniform4f(G.glGetUniformLocation(_program, "uBottom"), b.r, b.g, b.b, 1);
-    G.glUniform1i(G.glGetUniformLocation(_program, "uHasMiddle"), sky->HasColor(middle) ? 1 : 0);
+    G.glUniform4f(_u.Top, t.r, t.g, t.b, 1);
+    G.glUniform4f(_u.Middle, m.r, m.g, m.b, 1);
+    G.glUniform4f(_u.Bottom, b.r, b.g, b.b, 1);
+    G.glUniform1i(_u.HasMiddle, sky->HasColor(middle) ? 1 : 0);
     G.glBindVertexArray(gl.ScreenVao);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

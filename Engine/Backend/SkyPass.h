@@ -19,6 +19,9 @@ public:
 
 private:
     GLuint _program = 0;
+    struct {
+        GLint Top = -1, Middle = -1, Bottom = -1, HasMiddle = -1;
+    } _u;
 };
 
 }  // namespace Engine

@@ -39,6 +39,8 @@ bool TrailPass::Init(GlContext& gl, std::string& error) {
     const Gl& G = gl.G;
     _program = LinkProgram(G, COLOR_VS, std::string(FRAGMENT_HEAD) + FOG_FS + COLOR_FS_MAIN, error);
     if (!error.empty()) return false;
+    _viewProj = G.glGetUniformLocation(_program, "uViewProj");
+    _fog.Find(G, _program);
     G.glGenVertexArrays(1, &_vao);
     G.glGenBuffers(1, &_vbo);
     G.glBindVertexArray(_vao);
@@ -62,7 +64,7 @@ void TrailPass::Draw(GlContext& gl, Application& app, const Mat4& vp, const Vect
     std::vector<float>& scratch = gl.Scratch;
     scratch.clear();
     const double now = Time::GameTime();
-    for (TrailRenderer* tr : app.FindAll<TrailRenderer>()) {
+    for (TrailRenderer* tr : app.Running<TrailRenderer>()) {
         if (!tr->IsVisible()) continue;
         const auto& pts = tr->Points();
         const float life = tr->Time > 0 ? tr->Time : 1;
@@ -84,8 +86,8 @@ void TrailPass::Draw(GlContext& gl, Application& app, const Mat4& vp, const Vect
     }
     if (scratch.empty()) return;
     G.glUseProgram(_program);
-    G.glUniformMatrix4fv(G.glGetUniformLocation(_program, "uViewProj"), 1, GL_FALSE, vp.m);
-    SetFogUniforms(G, _program, eye);
+    G.glUniformMatrix4fv(_viewProj, 1, GL_FALSE, vp.m);
+    _fog.Set(G, eye);
     G.glBindVertexArray(_vao);
     G.glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     G.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),

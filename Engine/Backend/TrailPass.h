@@ -4,6 +4,7 @@
 
 #include "Engine/Backend/GlContext.h"
 #include "Engine/Backend/GlMath.h"
+#include "Engine/Backend/GlProgram.h"
 #include "Engine/Math/Vector3.h"
 
 namespace Engine {
@@ -18,6 +19,8 @@ public:
 
 private:
     GLuint _program = 0, _vao = 0, _vbo = 0;
+    GLint _viewProj = -1;
+    FogUniforms _fog;
 };
 
 }  // namespace Engine

@@ -69,6 +69,15 @@ bool UiPass::Init(GlContext& gl, const std::filesystem::path& font, std::string&
     const Gl& G = gl.G;
     _program = LinkProgram(G, UI_VS, UI_FS, error);
     if (!error.empty()) return false;
+    _u.Screen = G.glGetUniformLocation(_program, "uScreen");
+    _u.Depth = G.glGetUniformLocation(_program, "uDepth");
+    _u.Color = G.glGetUniformLocation(_program, "uColor");
+    _u.Text = G.glGetUniformLocation(_program, "uText");
+    _u.Atlas = G.glGetUniformLocation(_program, "uAtlas");
+    _u.Fill = G.glGetUniformLocation(_program, "uFill");
+    _u.Gradient = G.glGetUniformLocation(_program, "uGradient");
+    _u.GradientColor = G.glGetUniformLocation(_program, "uGradientColor");
+    _u.Shape = G.glGetUniformLocation(_program, "uShape");
     G.glGenVertexArrays(1, &_vao);
     G.glGenBuffers(1, &_vbo);
     G.glBindVertexArray(_vao);
@@ -89,13 +98,13 @@ void UiPass::Free(GlContext& gl) {
     gl.G.glDeleteProgram(_program);
 }
 
-void UiPass::SetText(GlContext& gl, bool text) { gl.G.glUniform1i(gl.G.glGetUniformLocation(_program, "uText"), text ? 1 : 0); }
+void UiPass::SetText(GlContext& gl, bool text) { gl.G.glUniform1i(_u.Text, text ? 1 : 0); }
 
 void UiPass::SetColor(GlContext& gl, Color c) {
-    gl.G.glUniform4f(gl.G.glGetUniformLocation(_program, "uColor"), c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f));
+    gl.G.glUniform4f(_u.Color, c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f));
 }
 
-void UiPass::SetDepth(GlContext& gl, float depth) { gl.G.glUniform1f(gl.G.glGetUniformLocation(_program, "uDepth"), depth); }
+void UiPass::SetDepth(GlContext& gl, float depth) { gl.G.glUniform1f(_u.Depth, depth); }
 
 void UiPass::Quad(GlContext& gl, const UiRect& r, float u0, float v0, float u1, float v1) {
     Vector2 a{r.XMin, r.YMin}, b{r.XMax, r.YMin}, c{r.XMax, r.YMax}, d{r.XMin, r.YMax};
@@ -166,12 +175,12 @@ void UiPass::DrawTextIn(GlContext& gl, const std::string& str, float fontPx, con
 void UiPass::Use(GlContext& gl, int width, int height) {
     const Gl& G = gl.G;
     G.glUseProgram(_program);
-    G.glUniform2f(G.glGetUniformLocation(_program, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    G.glUniform1i(G.glGetUniformLocation(_program, "uAtlas"), 0);
-    G.glUniform3f(G.glGetUniformLocation(_program, "uFill"), 0, 0, 0);
-    G.glUniform4f(G.glGetUniformLocation(_program, "uGradient"), 0, 0, 0, 0);
-    G.glUniform2f(G.glGetUniformLocation(_program, "uShape"), 0, 0);
-    G.glUniform1f(G.glGetUniformLocation(_program, "uDepth"), 0);
+    G.glUniform2f(_u.Screen, static_cast<float>(width), static_cast<float>(height));
+    G.glUniform1i(_u.Atlas, 0);
+    G.glUniform3f(_u.Fill, 0, 0, 0);
+    G.glUniform4f(_u.Gradient, 0, 0, 0, 0);
+    G.glUniform2f(_u.Shape, 0, 0);
+    G.glUniform1f(_u.Depth, 0);
     _turn = {};
     G.glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _font.Texture);
@@ -184,12 +193,8 @@ void UiPass::DrawList(GlContext& gl, int width, int height) {
     const std::vector<UiDrawItem>& items = UiSystem::DrawList();
     if (items.empty()) return;
     Use(gl, width, height);
-    const GLint colorLoc = G.glGetUniformLocation(_program, "uColor");
-    const GLint textLoc = G.glGetUniformLocation(_program, "uText");
-    const GLint fillLoc = G.glGetUniformLocation(_program, "uFill");
-    const GLint gradLoc = G.glGetUniformLocation(_program, "uGradient");
-    const GLint gradColorLoc = G.glGetUniformLocation(_program, "uGradientColor");
-    const GLint shapeLoc = G.glGetUniformLocation(_program, "uShape");
+    const GLint colorLoc = _u.Color, textLoc = _u.Text, fillLoc = _u.Fill, gradLoc = _u.Gradient,
+                gradColorLoc = _u.GradientColor, shapeLoc = _u.Shape;
     for (const UiDrawItem& item : items) {
         if (item.Kind == UiElement::Kind::Block) continue;  // layout only
         if (item.Clipped) {

@@ -39,6 +39,10 @@ private:
     void DrawText(GlContext& gl, const TextBlock& text, const UiDrawItem& item);
 
     GLuint _program = 0, _vao = 0, _vbo = 0;
+    struct {
+        GLint Screen = -1, Depth = -1, Color = -1, Text = -1, Atlas = -1, Fill = -1, Gradient = -1,
+              GradientColor = -1, Shape = -1;
+    } _u;
     FontAtlas _font;
     UiTurn _turn;  // how the UI quads being written are turned
 };

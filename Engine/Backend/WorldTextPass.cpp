@@ -89,8 +89,8 @@ void WorldTextPass::DrawInWorld(GlContext& gl, UiPass& ui, const std::vector<Tex
 void WorldTextPass::DrawOverlay(GlContext& gl, UiPass& ui, Application& app, int width, int height,
                                 const std::vector<TextBlock*>& texts) {
     const Camera* cam = Camera::Main();
-    const std::vector<FloatingNumber*> numbers = app.FindAll<FloatingNumber>();
-    const std::vector<UiParticleEmitter*> emitters = app.FindAll<UiParticleEmitter>();
+    const std::vector<FloatingNumber*>& numbers = app.Running<FloatingNumber>();
+    const std::vector<UiParticleEmitter*>& emitters = app.Running<UiParticleEmitter>();
     if (texts.empty() && numbers.empty() && emitters.empty()) return;
     ui.Use(gl, width, height);
     const UiAlignment centred{HorizontalAlignment::Center, VerticalAlignment::Center};
