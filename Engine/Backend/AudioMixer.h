@@ -1,5 +1,8 @@
 // The audio stream: the playing audio sources' voices, mixed into one SDL audio device.
 #pragma once
+#ifndef SDL_MAIN_HANDLED
+#define SDL_MAIN_HANDLED  // the program keeps its own main
+#endif
 #include <SDL.h>
 
 #include <memory>

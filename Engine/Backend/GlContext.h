@@ -1,6 +1,8 @@
 // What every drawing pass shares: the OpenGL 3.3 entry points, the frame's draw-call count and a scratch vertex list.
 #pragma once
-#define SDL_MAIN_HANDLED
+#ifndef SDL_MAIN_HANDLED
+#define SDL_MAIN_HANDLED  // the program keeps its own main
+#endif
 #include <SDL.h>
 #define GL_GLEXT_PROTOTYPES 0
 #include <SDL_opengl.h>

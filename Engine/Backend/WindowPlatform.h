@@ -1,5 +1,8 @@
 // The SDL side of the window: the window and its GL context, its events as pointer input, its size and the frame pacing.
 #pragma once
+#ifndef SDL_MAIN_HANDLED
+#define SDL_MAIN_HANDLED  // the program keeps its own main
+#endif
 #include <SDL.h>
 
 #include <string>
