@@ -1,3 +1,4 @@
+// The desktop front end's interface: a window that draws each frame, plays the sound and turns the mouse into the finger.
 #pragma once
 #include <cstdint>
 #include <filesystem>

@@ -602,6 +602,34 @@ TEST_F(WindowTest, BoxesOfOneMeshShareOneDrawCall) {
 }
 
 
+// A renderer whose object is destroyed, or that is switched off, is no longer
+// drawn; one switched back on is drawn again.
+TEST_F(WindowTest, ARendererGoneOrSwitchedOffIsNotDrawn) {
+    auto red = [](Color c) { return c.r > 0.3f && c.r > 3 * c.g; };
+    const Png before = Screenshot(2);
+    ASSERT_TRUE(before.Pixels);
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    const Vector3 leftTop = cam->WorldToScreenPoint({-2, 1.1f, 0});
+    const Vector3 middleTop = cam->WorldToScreenPoint({0, 1.1f, 0});
+    EXPECT_TRUE(red(before.At({leftTop.x, leftTop.y})));
+    EXPECT_TRUE(red(before.At({middleTop.x, middleTop.y})));
+
+    MeshRenderer* left = World[1]->GetComponent<MeshRenderer>();
+    left->SetEnabled(false);
+    App().Destroy(World[2]);
+    const Png after = Screenshot(2);
+    ASSERT_TRUE(after.Pixels);
+    EXPECT_FALSE(red(after.At({leftTop.x, leftTop.y})));
+    EXPECT_FALSE(red(after.At({middleTop.x, middleTop.y})));
+
+    left->SetEnabled(true);
+    const Png again = Screenshot(2);
+    ASSERT_TRUE(again.Pixels);
+    EXPECT_TRUE(red(again.At({leftTop.x, leftTop.y})));
+    EXPECT_FALSE(red(again.At({middleTop.x, middleTop.y})));
+}
+
 // Opens a window at the phone's half size on the first shot, runs frames in
 // it and reads back the last one.
 class ShotWindow {
