@@ -1,6 +1,8 @@
 // Shader programs: compiling and linking them, and the shader pieces several passes share (fog, the full-screen triangle).
 #include "Engine/Backend/GlProgram.h"
 
+#include <cstddef>
+
 #include "Engine/Render/RenderSettings.h"
 
 namespace Engine {
@@ -62,6 +64,25 @@ void main() {
     vUv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 0.0, 1.0);
 })";
+
+void MakeFloatVertexArray(const Gl& g, GLuint& vao, GLuint& vbo, std::initializer_list<int> sizes) {
+    int stride = 0;
+    for (int size : sizes) stride += size;
+    g.glGenVertexArrays(1, &vao);
+    g.glGenBuffers(1, &vbo);
+    g.glBindVertexArray(vao);
+    g.glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    GLuint index = 0;
+    int offset = 0;
+    for (int size : sizes) {
+        g.glEnableVertexAttribArray(index);
+        g.glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride * sizeof(float)),
+                                reinterpret_cast<void*>(static_cast<std::size_t>(offset) * sizeof(float)));
+        ++index;
+        offset += size;
+    }
+    g.glBindVertexArray(0);
+}
 
 void FogUniforms::Find(const Gl& g, GLuint program) {
     Eye = g.glGetUniformLocation(program, "uEye");

@@ -1,5 +1,6 @@
 // Shader programs: compiling and linking them, and the shader pieces several passes share (fog, the full-screen triangle).
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "Engine/Backend/GlContext.h"
@@ -10,6 +11,10 @@ namespace Engine {
 // A linked program from a vertex and a fragment shader; on failure `error`
 // says why (the first failure is kept).
 GLuint LinkProgram(const Gl& g, const std::string& vs, const std::string& fs, std::string& error);
+
+// A vertex array over one buffer of interleaved floats: attribute i takes
+// sizes[i] floats, in order. Made bound and left unbound.
+void MakeFloatVertexArray(const Gl& g, GLuint& vao, GLuint& vbo, std::initializer_list<int> sizes);
 
 // The head of a fragment shader that sees the fog (before FOG_FS).
 extern const char* const FRAGMENT_HEAD;

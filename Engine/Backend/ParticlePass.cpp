@@ -57,17 +57,7 @@ bool ParticlePass::Init(GlContext& gl, std::string& error) {
     _viewProj = G.glGetUniformLocation(_program, "uViewProj");
     _nearFade = G.glGetUniformLocation(_program, "uNearFade");
     _fog.Find(G, _program);
-    G.glGenVertexArrays(1, &_vao);
-    G.glGenBuffers(1, &_vbo);
-    G.glBindVertexArray(_vao);
-    G.glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    G.glEnableVertexAttribArray(0);
-    G.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
-    G.glEnableVertexAttribArray(1);
-    G.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    G.glEnableVertexAttribArray(2);
-    G.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(7 * sizeof(float)));
-    G.glBindVertexArray(0);
+    MakeFloatVertexArray(G, _vao, _vbo, {3, 4, 2});  // position, colour, corner
     return true;
 }
 

@@ -41,15 +41,7 @@ bool TrailPass::Init(GlContext& gl, std::string& error) {
     if (!error.empty()) return false;
     _viewProj = G.glGetUniformLocation(_program, "uViewProj");
     _fog.Find(G, _program);
-    G.glGenVertexArrays(1, &_vao);
-    G.glGenBuffers(1, &_vbo);
-    G.glBindVertexArray(_vao);
-    G.glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    G.glEnableVertexAttribArray(0);
-    G.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
-    G.glEnableVertexAttribArray(1);
-    G.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    G.glBindVertexArray(0);
+    MakeFloatVertexArray(G, _vao, _vbo, {3, 4});  // position, colour
     return true;
 }
 

@@ -78,15 +78,7 @@ bool UiPass::Init(GlContext& gl, const std::filesystem::path& font, std::string&
     _u.Gradient = G.glGetUniformLocation(_program, "uGradient");
     _u.GradientColor = G.glGetUniformLocation(_program, "uGradientColor");
     _u.Shape = G.glGetUniformLocation(_program, "uShape");
-    G.glGenVertexArrays(1, &_vao);
-    G.glGenBuffers(1, &_vbo);
-    G.glBindVertexArray(_vao);
-    G.glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    G.glEnableVertexAttribArray(0);
-    G.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    G.glEnableVertexAttribArray(1);
-    G.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-    G.glBindVertexArray(0);
+    MakeFloatVertexArray(G, _vao, _vbo, {2, 2});  // position, texture point
     _font.Load(font);
     return true;
 }
