@@ -11,7 +11,10 @@ namespace Engine {
 PostProcessState PostProcessVolume::Evaluate() {
     PostProcessState s;
     if (!Application::HasCurrent()) return s;
-    std::vector<PostProcessVolume*> volumes = Application::Current().Running<PostProcessVolume>();
+    // Sorted in a buffer kept from call to call: a frame allocates nothing here.
+    static std::vector<PostProcessVolume*> volumes;
+    const std::vector<PostProcessVolume*>& running = Application::Current().Running<PostProcessVolume>();
+    volumes.assign(running.begin(), running.end());
     std::stable_sort(volumes.begin(), volumes.end(),
                      [](const PostProcessVolume* a, const PostProcessVolume* b) { return a->Priority < b->Priority; });
     for (const PostProcessVolume* v : volumes) {
