@@ -8,6 +8,8 @@ namespace Engine {
 namespace {
 float SafeInv(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
 
+std::uint64_t g_structureVersion = 0;
+
 // Bitwise-equal components: a NaN written over a NaN still counts as a write,
 // and -0 differs from +0 only in ways no reader sees, so it counts as the same.
 bool Same(float a, float b) { return a == b; }
@@ -15,7 +17,10 @@ bool Same(Vector3 a, Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Sam
 bool Same(Quaternion a, Quaternion b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w); }
 }  // namespace
 
+std::uint64_t Transform::StructureVersion() { return g_structureVersion; }
+
 Transform::~Transform() {
+    if (!_children.empty()) ++g_structureVersion;
     for (Transform* c : _children) c->_parent = nullptr;
     _children.clear();
     DetachFromParent();
@@ -67,6 +72,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    ++g_structureVersion;
 }
 
 Transform* Transform::Root() {
@@ -99,6 +105,7 @@ void Transform::DetachFromParent() {
     auto& sib = _parent->_children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     _parent = nullptr;
+    ++g_structureVersion;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -111,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     _parent = parent;
     if (parent) {
         parent->_children.push_back(this);
+        ++g_structureVersion;
         if (_watchedInSubtree > 0) parent->AddWatched(_watchedInSubtree);
     }
     if (keepWorld) {

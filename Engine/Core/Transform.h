@@ -72,6 +72,12 @@ public:
     // a change of parent), so a reader that kept an old value sees any move in
     // the world. Worked out on read: a write touches only the written transform.
     std::uint64_t Version() const;
+    // Grows on every write to this transform itself (and on a change of
+    // parent): what a reader that watches every transform of a tree compares.
+    std::uint64_t LocalVersion() const { return _version; }
+    // Grows whenever any transform gains or loses a child or a child moves
+    // among its siblings, in the whole process.
+    static std::uint64_t StructureVersion();
 
     // Told of every write that may move this transform in the world: a write
     // to it or to an ancestor. A transform has at most one watcher (the

@@ -128,6 +128,7 @@ struct UiState {
     std::uint64_t Pass = 0;
     std::uint64_t WholePass = 0;  // the last layout of everything: elements it did not reach are out of date
     int ScreenW = -1, ScreenH = -1;
+    std::uint64_t StructureSeen = ~std::uint64_t{0};  // Transform::StructureVersion() at the last count of children
     std::vector<UiDrawItem> Draw;
     std::vector<Watched> Watch;
     std::vector<Node> Nodes;
@@ -251,7 +252,7 @@ public:
         const float turn = TurnOf(t);
         const auto at = static_cast<std::uint32_t>(_nodes.size());
         const std::uint32_t self = _nodeBase + at;
-        _watch.push_back({Handle<const Transform>(&t), t.Parent(), t.Version(), scale.x, scale.y, turn, 0,
+        _watch.push_back({Handle<const Transform>(&t), t.Parent(), t.LocalVersion(), scale.x, scale.y, turn, 0,
                           static_cast<std::uint32_t>(t.ChildCount())});
         {
             Node n{ctx};
@@ -469,13 +470,25 @@ bool NeedsWholeLayout(UiState& s) {
         const UiRoot* root = r.Root.Get();
         if (!root || root->ReferenceHeight != r.ReferenceHeight || root->SortOrder != r.SortOrder) return true;
     }
+    // A child moved in under a laid-out object changes no version of its own
+    // parent: the children are counted again only when some transform's
+    // children changed since the last look.
+    const std::uint64_t structure = Transform::StructureVersion();
+    if (structure != s.StructureSeen) {
+        for (const Watched& w : s.Watch) {
+            const Transform* t = w.T.Get();
+            if (!t || t->Children().size() != w.Children) return true;
+        }
+        s.StructureSeen = structure;
+    }
     // This loop runs on every query: it only reads and marks, so it stays tight.
+    // Every object of the UI is watched, so each one's own writes are what it
+    // compares (a moved ancestor moves nothing the UI lays out).
     std::uint32_t rescaled = 0;
     for (Watched& w : s.Watch) {
         const Transform* t = w.T.Get();
         if (!t) return true;
-        if (t->Children().size() != w.Children) return true;
-        if (t->Version() == w.Version) continue;
+        if (t->LocalVersion() == w.Version) continue;
         if (t->Parent() != w.Parent) return true;
         // Moved only: the UI ignores it. A new scale or turn re-lays out the subtree.
         const Vector3 scale = t->LocalScale();
@@ -483,7 +496,7 @@ bool NeedsWholeLayout(UiState& s) {
             w.Rescaled = 1;
             rescaled = 1;
         }
-        w.Version = t->Version();
+        w.Version = t->LocalVersion();
     }
     if (rescaled) {
         for (std::size_t i = 0; i < s.Watch.size(); ++i) {
