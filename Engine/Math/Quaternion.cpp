@@ -25,8 +25,15 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+// Ry * Rx * Rz multiplied out: the same sums as the three turns about the
+// axes multiplied in turn, with the terms that are zero left out.
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) * AngleAxis(zDeg, Vector3::Forward());
+    const float hx = xDeg * kDeg2Rad * 0.5f, hy = yDeg * kDeg2Rad * 0.5f, hz = zDeg * kDeg2Rad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    const Quaternion a{cy * sx, sy * cx, -(sy * sx), cy * cx};  // Ry * Rx
+    return {a.x * cz + a.y * sz, -(a.x * sz) + a.y * cz, a.w * sz + a.z * cz, a.w * cz - a.z * sz};
 }
 
 Quaternion Quaternion::Inverse(Quaternion q) {
