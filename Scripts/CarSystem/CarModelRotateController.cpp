@@ -117,6 +117,8 @@ void CarModelRotateController::RotateStep(Engine::Transform& t, Engine::Vector3 
                                           float stepLength) const {
     t.SetLocalRotation(Engine::Quaternion::Slerp(t.LocalRotation(), Engine::Quaternion::Identity(),
                                                  std::clamp(stepLength * damping, 0.0f, 1.0f)));
+    // Without a turn to make only the settling works: the yaw need not be read.
+    if (stepLength * rate == 0.0f) return;
     const float yaw = Utilities::AngleConverterTo180::ConvertToAngle180(t.EulerAngles().y);
     // Beyond the limit only the settling works, until the yaw is back within it.
     const CarSwerveRotationData* data = _targetData.Get();
