@@ -86,6 +86,8 @@ public:
     class Watcher {
     public:
         virtual void TransformChanged(Transform& transform) = 0;
+        // What the watcher works for, by which that owner knows its own watchers.
+        virtual const void* Owner() const { return nullptr; }
 
     protected:
         ~Watcher() = default;

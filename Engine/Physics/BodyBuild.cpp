@@ -28,10 +28,10 @@ bool NearlySame(const btTransform& a, const btTransform& b) {
 // by its entry, so only watched transforms need a look.
 BodyRecord* PhysicsWorld::Impl::FindBody(const Collider& c) const {
     for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
-        Transform::Watcher* watcher = t->GetWatcher();
-        if (!watcher) continue;
-        const auto* entry = dynamic_cast<const TransformEntry*>(watcher);
-        if (entry && entry->World == this && entry->Body) return entry->Body;
+        const Transform::Watcher* watcher = t->GetWatcher();
+        if (!watcher || watcher->Owner() != this) continue;
+        const auto* entry = static_cast<const TransformEntry*>(watcher);
+        if (entry->Body) return entry->Body;
     }
     return nullptr;
 }
@@ -292,7 +292,8 @@ void PhysicsWorld::Impl::CheckCollider(ColliderRecord& r) {
             // The same box object takes the new extents, as a fresh one would have them.
             r.ShapeVersion = c.ShapeVersion();
             r.ShapeScale = c.WorldScale();
-            Vector3 he = static_cast<BoxCollider&>(c).WorldHalfExtents();
+            const Vector3 size = static_cast<BoxCollider&>(c).Size();  // kept positive by the collider
+            Vector3 he{size.x * r.ShapeScale.x * 0.5f, size.y * r.ShapeScale.y * 0.5f, size.z * r.ShapeScale.z * 0.5f};
             he = {std::max(he.x, MIN_EXTENT), std::max(he.y, MIN_EXTENT), std::max(he.z, MIN_EXTENT)};
             static_cast<btBoxShape&>(*r.Shape) = btBoxShape(ToBt(he));
         } else {

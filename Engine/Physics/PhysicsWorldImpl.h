@@ -73,6 +73,7 @@ struct TransformEntry final : Transform::Watcher {
     bool Queued = false;
     bool Dead = false;  // nothing left on it; freed when the dirty list is next read
     void TransformChanged(Transform&) override;
+    const void* Owner() const override { return World; }
 };
 
 // Tells the world which contact manifolds come and go, and which ones the
