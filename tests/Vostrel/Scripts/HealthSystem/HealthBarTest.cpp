@@ -26,8 +26,6 @@ using Vostrel::Scripts::UI::VostrelProgressBar;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
 class HealthBarTest : public TestSupport::AppFixture {
 protected:
     // A full health and its bar, run until the first-frame catch-up is over.
