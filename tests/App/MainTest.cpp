@@ -19,6 +19,7 @@
 
 #include "Engine/Save/SaveFiles.h"
 #include "Engine/Save/SaveStore.h"
+#include "Support/FileBytes.h"
 #include "Support/TempFolder.h"
 
 extern char** environ;
@@ -33,11 +34,7 @@ struct ProgramRun {
     std::string Err;
 };
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
+using TestSupport::ReadBytes;
 class MainTest : public ::testing::Test {
 protected:
     ProgramRun Start(std::vector<std::string> args) {

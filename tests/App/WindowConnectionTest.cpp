@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Support/FileBytes.h"
 #include "Support/TempFolder.h"
 
 extern char** environ;
@@ -32,12 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using TestSupport::ReadBytes;
 const std::string BOM = "\xEF\xBB\xBF";
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Starts `args` with the environment given, stdout to `out` (a pipe's write
 // end, or -1 for a file) and stderr to the file `err`.

@@ -17,6 +17,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Save/SaveFiles.h"
 #include "Engine/Save/SaveStore.h"
+#include "Support/FileBytes.h"
 #include "Support/AppFixture.h"
 #include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
@@ -28,32 +29,14 @@ using Engine::LogEntry;
 using Engine::LogLevel;
 using Engine::SaveStore;
 using Engine::SaveGroup::JournalEntry;
+using TestSupport::ReadBytes;
+using TestSupport::WriteBytes;
+using TestSupport::EntriesIn;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const std::string BOM = "\xEF\xBB\xBF";
 const std::string JOURNAL(Engine::SaveFiles::JOURNAL_FILE_NAME);
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::vector<std::string> EntriesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::vector<std::string> Texts(TestSupport::LogCapture& logs, LogLevel atLeast) {
     std::vector<std::string> texts;

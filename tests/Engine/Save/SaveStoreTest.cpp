@@ -23,6 +23,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Save/SaveFiles.h"
+#include "Support/FileBytes.h"
 #include "Support/LogCapture.h"
 #include "Support/TempFolder.h"
 
@@ -92,6 +93,9 @@ bool ReadSaveJson(const nlohmann::json& in, PartRecord& inOut) {
 }
 
 // A record with free text, read the terse way (value() throws on a wrong type).
+using TestSupport::ReadBytes;
+using TestSupport::WriteBytes;
+using TestSupport::EntriesIn;
 struct NoteRecord {
     std::string Text;
     bool operator==(const NoteRecord&) const = default;
@@ -104,27 +108,6 @@ void WriteSaveJson(const NoteRecord& record, nlohmann::ordered_json& out) { out[
 bool ReadSaveJson(const nlohmann::json& in, NoteRecord& inOut) {
     inOut.Text = in.value("Text", inOut.Text);
     return true;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::vector<std::string> EntriesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Lowers the soft file-size limit for the scope, so that writes past it fail
