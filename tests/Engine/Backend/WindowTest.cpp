@@ -58,6 +58,40 @@ struct Point {
 // A small scene, drawn in a window under a virtual display with software GL:
 // a table with boxes under a blue sky, a button with a label, a half-filled
 // dial and a clipped strip; the screenshot of a fixed frame is checked.
+// Opens a window at the phone's half size on the first shot, runs frames in
+// it and reads back the last one.
+class ShotWindow {
+public:
+    explicit ShotWindow(std::filesystem::path file) : _file(std::move(file)) {}
+    Png Shoot(Application& app, long frames, int width = WIDTH, int height = HEIGHT) {
+        if (!_window) {
+            WindowOptions options;
+            options.Width = width;
+            options.Height = height;
+            options.FrameCap = 0;
+            options.Sound = false;
+            std::string error;
+            _window = Window::Open(options, error);
+            if (!_window) ADD_FAILURE() << "no window: " << error;
+        }
+        if (!_window) return {};
+        _window->ScreenshotAt(_file, _window->PresentedFrames() + frames);
+        for (long i = 0; i < frames; ++i) {
+            ApplyPoll(app, _window->Poll());
+            app.Frame(1.0f / 60.0f);
+            _window->Present();
+        }
+        EXPECT_TRUE(_window->ScreenshotTaken());
+        return Png::Load(_file);
+    }
+    int DrawCalls() const { return _window ? _window->DrawCalls() : 0; }
+    void Close() { _window.reset(); }
+
+private:
+    std::filesystem::path _file;
+    std::unique_ptr<Window> _window;
+};
+
 class WindowTest : public TestSupport::AppFixture {
 protected:
     void SetUp() override {
@@ -119,33 +153,17 @@ protected:
     }
 
     void TearDown() override {
-        _window.reset();
+        if (_shots) _shots->Close();
         AppFixture::TearDown();
     }
 
     // Runs `frames` more frames in the window (opened at the first shot) and
     // reads back the last one.
     Png Screenshot(long frames) {
-        if (!_window) {
-            WindowOptions options;
-            options.Width = WIDTH;
-            options.Height = HEIGHT;
-            options.FrameCap = 0;
-            options.Sound = false;
-            std::string error;
-            _window = Window::Open(options, error);
-            if (!_window) ADD_FAILURE() << "no window: " << error;
-        }
-        if (!_window) return {};
-        _window->ScreenshotAt(Shot, _window->PresentedFrames() + frames);
-        for (long i = 0; i < frames; ++i) {
-            ApplyPoll(App(), _window->Poll());
-            App().Frame(FRAME);
-            _window->Present();
-        }
-        EXPECT_TRUE(_window->ScreenshotTaken());
-        LastDrawCalls = _window->DrawCalls();
-        return Png::Load(Shot);
+        if (!_shots) _shots = std::make_unique<ShotWindow>(Shot);
+        Png png = _shots->Shoot(App(), frames);
+        LastDrawCalls = _shots->DrawCalls();
+        return png;
     }
 
     UiRect RectOf(const char* name) const {
@@ -162,7 +180,7 @@ protected:
     std::vector<SceneObject*> World;  // the table, then the boxes
     SceneObject* UiObject = nullptr;
     int LastDrawCalls = 0;
-    std::unique_ptr<Window> _window;
+    std::unique_ptr<ShotWindow> _shots;
     ImageBlock* Button = nullptr;
     TextBlock* Label = nullptr;
     ImageBlock* Dial = nullptr;
@@ -630,36 +648,6 @@ TEST_F(WindowTest, ARendererGoneOrSwitchedOffIsNotDrawn) {
     EXPECT_FALSE(red(again.At({middleTop.x, middleTop.y})));
 }
 
-// Opens a window at the phone's half size on the first shot, runs frames in
-// it and reads back the last one.
-class ShotWindow {
-public:
-    explicit ShotWindow(std::filesystem::path file) : _file(std::move(file)) {}
-    Png Shoot(Application& app, long frames, int width = WIDTH, int height = HEIGHT) {
-        if (!_window) {
-            WindowOptions options;
-            options.Width = width;
-            options.Height = height;
-            options.FrameCap = 0;
-            options.Sound = false;
-            std::string error;
-            _window = Window::Open(options, error);
-            if (!_window) ADD_FAILURE() << "no window: " << error;
-        }
-        if (!_window) return {};
-        _window->ScreenshotAt(_file, _window->PresentedFrames() + frames);
-        for (long i = 0; i < frames; ++i) {
-            ApplyPoll(app, _window->Poll());
-            app.Frame(1.0f / 60.0f);
-            _window->Present();
-        }
-        EXPECT_TRUE(_window->ScreenshotTaken());
-        return Png::Load(_file);
-    }
-private:
-    std::filesystem::path _file;
-    std::unique_ptr<Window> _window;
-};
 
 // The race's speedometer: the needle's pixels turn from the left at 0 to the
 // top at 100, and the red arc grows as the highest target speed rises.
